@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The value at X of the line through (X1, Y1) and (X2, Y2), from the five field texts,
+// as the text to show: Y = Y2 - (Y2 - Y1) / (X2 - X1) * (X2 - X), worked in extended
+// precision in exactly that order. The fields are read in the order of the arguments,
+// each rounded to double before the next is looked at.
+// Throws EConvertError for a text that is not a number, EOverflow for an input or a result
+// beyond the double range, EZeroDivide when X1 = X2 and EInvalidOp when also Y1 = Y2.
+std::string InterpolateFields(std::string_view x1, std::string_view x, std::string_view x2,
+                              std::string_view y1, std::string_view y2, char decimalSeparator);

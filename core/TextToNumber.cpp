@@ -1,0 +1,73 @@
+#include "TextToNumber.h"
+
+#include "PowersOfTen.h"
+
+#include <cstdint>
+
+namespace {
+
+// Exponent digits are taken only while the exponent read so far is below this;
+// a digit left over then makes the text invalid.
+constexpr int kExponentDigitLimit = 500;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::optional<Extended> TextToNumber(std::string_view text, char separator) {
+    size_t i = 0;
+    const size_t end = text.size();
+    auto skipSpaces = [&] {
+        while (i < end && text[i] == ' ')
+            ++i;
+    };
+
+    skipSpaces();
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+
+    Extended value;
+    bool overflowed = false;
+    bool tookMantissa = false;
+    int64_t fractionDigits = 0;
+    auto takeDigits = [&](bool fraction) {
+        for (; i < end && isDigit(text[i]); ++i) {
+            value = value.mulTenAdd(text[i] - '0');
+            overflowed = overflowed || value.isInf();
+            fractionDigits += fraction;
+            tookMantissa = true;
+        }
+    };
+    takeDigits(false);
+    if (i < end && text[i] == separator) {
+        ++i;
+        tookMantissa = true;
+        takeDigits(true);
+    }
+    if (!tookMantissa)
+        return std::nullopt;
+
+    int exponent = 0;
+    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < end && (text[i] == '+' || text[i] == '-'))
+            exponentNegative = text[i++] == '-';
+        for (; i < end && isDigit(text[i]) && exponent < kExponentDigitLimit; ++i)
+            exponent = exponent * 10 + (text[i] - '0');
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+
+    skipSpaces();
+    if (i != end || overflowed)
+        return std::nullopt;
+
+    value = ScaleByPowerOfTen(value, exponent - fractionDigits);
+    if (value.isInf())
+        return std::nullopt;
+    return negative ? -value : value;
+}

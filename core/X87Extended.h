@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if !((defined(__i386__) || defined(__x86_64__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
+#error "long double is not the x87 extended format on this platform"
+#endif
+
+// The x87 extended format as the processor provides it: every operation is one
+// x87 instruction, rounded to nearest, ties to even, under the default control word
+// (64-bit significand, all exceptions masked).
+class X87Extended {
+  public:
+    static constexpr int kSigBits = 64;
+
+    X87Extended() = default;
+
+    // The memory layout of the format: significand with its explicit integer bit,
+    // then sign and 15-bit biased exponent.
+    static X87Extended fromBits(uint64_t sig, uint16_t signExp) {
+        unsigned char bytes[sizeof(long double)] = {};
+        std::memcpy(bytes, &sig, 8);
+        std::memcpy(bytes + 8, &signExp, 2);
+        X87Extended z;
+        std::memcpy(&z.v_, bytes, sizeof z.v_);
+        return z;
+    }
+    uint64_t sig() const {
+        uint64_t sig;
+        std::memcpy(&sig, &v_, 8);
+        return sig;
+    }
+    uint16_t signExp() const {
+        uint16_t signExp;
+        std::memcpy(&signExp, reinterpret_cast<const unsigned char *>(&v_) + 8, 2);
+        return signExp;
+    }
+
+    static X87Extended fromDouble(double a) { return X87Extended(a); }
+    static X87Extended fromInt64(int64_t a) { return X87Extended(static_cast<long double>(a)); }
+
+    friend X87Extended operator+(X87Extended a, X87Extended b) { return X87Extended(a.v_ + b.v_); }
+    friend X87Extended operator-(X87Extended a, X87Extended b) { return X87Extended(a.v_ - b.v_); }
+    friend X87Extended operator*(X87Extended a, X87Extended b) { return X87Extended(a.v_ * b.v_); }
+    friend X87Extended operator/(X87Extended a, X87Extended b) { return X87Extended(a.v_ / b.v_); }
+    X87Extended operator-() const { return X87Extended(-v_); }
+    X87Extended abs() const { return X87Extended(std::fabs(v_)); }
+
+    // a * 10 + digit, as two operations each rounded to the format.
+    X87Extended mulTenAdd(int digit) const {
+        long double t = v_ * 10.0L;
+        return X87Extended(t + static_cast<long double>(digit));
+    }
+    // Nearest integer, ties to even (the rounding mode is never changed from nearest).
+    X87Extended roundToInteger() const { return X87Extended(std::rint(v_)); }
+    // Requires an integral value in [0, 2^64).
+    uint64_t toUint64() const { return static_cast<uint64_t>(v_); }
+    // Nearest double, ties to even, subnormals included; infinite when the magnitude
+    // is 2^1024 - 2^970 or more.
+    double toDouble() const { return static_cast<double>(v_); }
+
+    bool isZero() const { return v_ == 0; }
+    bool isInf() const { return std::isinf(v_); }
+    bool isNegative() const { return std::signbit(v_); }
+    // Requires a finite non-zero value: b with 2^b <= |a| < 2^(b+1).
+    int binaryExponent() const { return std::ilogb(v_); }
+
+    friend bool operator==(X87Extended a, X87Extended b) { return a.v_ == b.v_; }
+    friend bool operator<(X87Extended a, X87Extended b) { return a.v_ < b.v_; }
+    friend bool operator>=(X87Extended a, X87Extended b) { return a.v_ >= b.v_; }
+
+  private:
+    explicit X87Extended(long double v) : v_(v) {}
+    long double v_ = 0;
+};

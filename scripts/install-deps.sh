@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages of the named groups that are missing: build, gui, test.
+set -euo pipefail
+
+declare -A groups=(
+  [build]="g++ cmake ninja-build python3"
+  [gui]=""
+  [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git"
+)
+
+wanted=()
+for group in "$@"; do
+  [[ -v "groups[$group]" ]] || { echo "install-deps: unknown group '$group'" >&2; exit 2; }
+  read -ra packages <<<"${groups[$group]}"
+  wanted+=("${packages[@]}")
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [[ $status == installed ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
