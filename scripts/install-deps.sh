@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the named groups that are missing: build, gui, test.
+# Installs the Debian packages of the named groups that are missing: build, gui, test,
+# package.
 set -euo pipefail
 
 declare -A groups=(
   [build]="g++ cmake ninja-build python3"
   [gui]=""
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git"
+  [package]="dpkg-dev desktop-file-utils appstream file groff-base"
 )
 
 wanted=()
