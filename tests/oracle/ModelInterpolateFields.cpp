@@ -9,10 +9,10 @@
 namespace {
 
 struct Failure {
-    ModelOutcome outcome;
+    RequestOutcome outcome;
 };
 
-ModelOutcome Failed(const char* failureClass, std::string message) {
+RequestOutcome Failed(const char* failureClass, std::string message) {
     return {failureClass, std::move(message)};
 }
 
@@ -34,9 +34,9 @@ ModelExtended Field(std::string_view text, char separator) {
 
 } // namespace
 
-ModelOutcome ModelInterpolateFields(std::string_view x1Text, std::string_view xText,
-                                    std::string_view x2Text, std::string_view y1Text,
-                                    std::string_view y2Text, char separator) {
+RequestOutcome ModelInterpolateFields(std::string_view x1Text, std::string_view xText,
+                                      std::string_view x2Text, std::string_view y1Text,
+                                      std::string_view y2Text, char separator) {
     try {
         ModelExtended x1 = Field(x1Text, separator);
         ModelExtended x = Field(xText, separator);
