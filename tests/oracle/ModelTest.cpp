@@ -165,4 +165,46 @@ TEST(Model, EncodesTheFormatsEdges) {
     EXPECT_EQ(threeHalves.sig, 2u) << "1.5 of the last place goes to even, 2";
 }
 
+ModelExtended PowerOfTwo(long e) {
+    ModelExtended z;
+    mpfr_set_ui_2exp(z.get(), 1, e, MPFR_RNDN);
+    return z;
+}
+
+ModelExtended NextBelow(ModelExtended a) {
+    mpfr_nextbelow(a.get());
+    return a;
+}
+
+ModelExtended NextAbove(ModelExtended a) {
+    mpfr_nextabove(a.get());
+    return a;
+}
+
+TEST(Model, RoundsToDoubleAtTheRangeEdges) {
+    const ModelExtended bound = PowerOfTwo(1024) - PowerOfTwo(970);
+    const ModelExtended halfSmallest = PowerOfTwo(-1075);
+    struct Row {
+        ModelExtended value;
+        std::string reading;
+        const char* why;
+    };
+    const Row rows[] = {
+        {bound, "overflow", "halfway above the largest double, a tie to even 2^1024"},
+        {NextBelow(bound), Hex(DBL_MAX), "just below halfway"},
+        {-bound, "overflow", "the same bound for negative values"},
+        {halfSmallest, Hex(0), "half the smallest subnormal, a tie to even zero"},
+        {NextAbove(halfSmallest), Hex(DBL_TRUE_MIN), "just above it"},
+        {ModelExtended(3) * halfSmallest, Hex(2 * DBL_TRUE_MIN), "a tie to even 2 * 2^-1074"},
+        {PowerOfTwo(-1022) - halfSmallest, Hex(DBL_MIN),
+         "a tie between the largest subnormal "
+         "and the smallest normal, to even"},
+    };
+    for (const Row& row : rows) {
+        ModelDouble d = RoundToDouble(row.value);
+        EXPECT_EQ(d.overflow ? std::string("overflow") : Hex(d.value), row.reading)
+            << row.why << ": " << row.value.Hex();
+    }
+}
+
 } // namespace
