@@ -54,19 +54,16 @@ SoftExtended quiet(SoftExtended a) {
     return SoftExtended::fromBits(a.sig() | kQuietBit, a.signExp());
 }
 
-// The NaN an operation with a NaN operand gives, by the processor's rule: a quiet NaN
-// before a signalling one, then the larger significand, then the positive sign.
+// The NaN an operation with a NaN operand gives, by the processor's rule: of two NaNs the
+// one with the larger significand as stored (so a quiet one before a signalling one),
+// then the positive one; quieted.
 SoftExtended propagateNaN(SoftExtended a, SoftExtended b) {
     if (!a.isNaN())
         return quiet(b);
-    if (!b.isNaN())
+    if (!b.isNaN() || a.sig() > b.sig())
         return quiet(a);
-    const bool aQuiet = a.sig() & kQuietBit;
-    const bool bQuiet = b.sig() & kQuietBit;
-    if (aQuiet != bQuiet)
-        return aQuiet ? a : b;
-    if (a.sig() != b.sig())
-        return quiet(a.sig() > b.sig() ? a : b);
+    if (b.sig() > a.sig())
+        return quiet(b);
     return quiet(a.isNegative() ? b : a);
 }
 
