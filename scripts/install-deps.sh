@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the named groups that are missing: build, gui, test.
+# Installs the Debian packages of the named groups that are missing: build, gui, test,
+# cross (the aarch64 cross build run under qemu), fuzz (clang with libFuzzer).
 set -euo pipefail
 
 declare -A groups=(
   [build]="g++ cmake ninja-build python3"
   [gui]=""
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git"
+  [cross]="g++-aarch64-linux-gnu qemu-user googletest"
+  [fuzz]="clang libclang-rt-dev"
 )
 
 wanted=()
