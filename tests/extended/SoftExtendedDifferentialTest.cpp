@@ -4,27 +4,22 @@
 // disagreement fails with the operands in hex.
 
 #include "LongDoubleFormat.h"
+#include "Operands.h"
 #include "SoftExtended.h"
 #if LONG_DOUBLE_IS_X87
 #include "X87Extended.h"
 #endif
 
-#include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mpfr.h>
-#include <random>
 #include <string>
 
 namespace {
 
-using Soft = SoftExtended;
-
-constexpr int kBias = Soft::kBias;
-constexpr int kMaxFiniteExp = Soft::kMaxExp - 1;
-constexpr uint64_t kIntegerBit = Soft::kIntegerBit;
+using namespace operands;
+using operands::hex;
 
 // The smallest subnormal is 2^-16445 = 0.5 * 2^-16444 and the largest finite value lies
 // below 2^16384, in MPFR's m * 2^e with 0.5 <= m < 1.
@@ -34,27 +29,8 @@ constexpr mpfr_exp_t kExtendedEmax = 16384;
 constexpr mpfr_exp_t kDoubleEmin = -1073;
 constexpr mpfr_exp_t kDoubleEmax = 1024;
 
-std::string hex(Soft a) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", a.signExp(),
-                  static_cast<unsigned long long>(a.sig()));
-    return text;
-}
-
-std::string hex(double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
-    return text;
-}
-
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-Soft bits(uint64_t sig, int exp, bool sign) {
-    return Soft::fromBits(sig, static_cast<uint16_t>((sign ? Soft::kSignBit : 0) | exp));
 }
 
 // An MPFR number rounded as the target format rounds: to its precision, within its
@@ -136,111 +112,6 @@ std::string hex(X87Extended n) {
 }
 #endif
 
-// Random operands, most of them where the format is hard: at the ends of the exponent
-// range, among the subnormals, with significands that are all ones, a single bit or
-// short, at and next to zero and infinity, and now and then a NaN.
-class Operands {
-  public:
-    uint64_t bits64() { return random_(); }
-    int uniform(int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random_);
-    }
-    bool chance(int percent) { return uniform(1, 100) <= percent; }
-
-    uint64_t significand() {
-        switch (uniform(0, 5)) {
-        case 0:
-            return ~uint64_t{0};
-        case 1:
-            return kIntegerBit | (uint64_t{1} << uniform(0, 62));
-        case 2:
-            return ~uint64_t{0} << uniform(0, 63);
-        case 3: // a short significand: products and sums of these meet ties
-            return (bits64() | kIntegerBit) & ~uint64_t{0} << uniform(24, 63);
-        default:
-            return bits64() | kIntegerBit;
-        }
-    }
-
-    int exponent() {
-        switch (uniform(0, 5)) {
-        case 0:
-            return uniform(1, 70);
-        case 1:
-            return uniform(kMaxFiniteExp - 70, kMaxFiniteExp);
-        case 2:
-            return uniform(kBias - 70, kBias + 70);
-        case 3: // the double range and its subnormals
-            return uniform(kBias - 1100, kBias + 1030);
-        default:
-            return uniform(1, kMaxFiniteExp);
-        }
-    }
-
-    Soft subnormal() {
-        uint64_t sig = 0;
-        while (sig == 0)
-            sig = (chance(50) ? significand() : bits64()) >> uniform(1, 63);
-        return bits(sig, 0, chance(50));
-    }
-
-    Soft any() {
-        const bool sign = chance(50);
-        switch (uniform(0, 19)) {
-        case 0:
-            return bits(0, 0, sign);
-        case 1:
-            return bits(kIntegerBit, Soft::kMaxExp, sign);
-        case 2:
-            return bits(kIntegerBit | (bits64() >> 1), Soft::kMaxExp, sign); // NaN
-        case 3:
-        case 4:
-            return subnormal();
-        default:
-            return bits(significand(), exponent(), sign);
-        }
-    }
-
-    // A second operand close to the first in the ways that matter: the same or the
-    // opposite value (exact cancellation), a neighbour, or a value shifted by about the
-    // significand's width, so that alignment lands on the rounding bit.
-    Soft partner(Soft a) {
-        if (a.exp() == 0 || a.exp() == Soft::kMaxExp || chance(40))
-            return any();
-        const bool sign = chance(50);
-        switch (uniform(0, 3)) {
-        case 0:
-            return bits(a.sig(), a.exp(), sign);
-        case 1: {
-            const uint64_t sig = a.sig() + static_cast<uint64_t>(uniform(-3, 3));
-            return sig & kIntegerBit ? bits(sig, a.exp(), sign) : bits(a.sig(), a.exp(), sign);
-        }
-        default: {
-            const int exp = a.exp() - uniform(0, 130);
-            return exp >= 1 ? bits(significand(), exp, sign) : subnormal();
-        }
-        }
-    }
-
-    // A second operand that puts a product or quotient near the top or the bottom of the
-    // range: resultExp is the biased exponent aimed at.
-    Soft scaledPartner(Soft a, bool forQuotient) {
-        if (a.exp() == 0 || a.exp() == Soft::kMaxExp || chance(30))
-            return partner(a);
-        const int resultExp =
-            chance(50) ? uniform(-70, 70) : uniform(kMaxFiniteExp - 5, kMaxFiniteExp + 2);
-        int exp = forQuotient ? a.exp() - resultExp + kBias : resultExp - a.exp() + kBias;
-        if (exp < 1)
-            return subnormal();
-        if (exp > kMaxFiniteExp)
-            exp = kMaxFiniteExp;
-        return bits(significand(), exp, chance(50));
-    }
-
-  private:
-    std::mt19937_64 random_{20240531};
-};
-
 // Stops a run after a few reports, so that one fault does not bury the others.
 class Failures {
   public:
@@ -306,15 +177,11 @@ const BinaryOperation kMultiply{"multiply", [](Soft a, Soft b) { return a * b; }
 const BinaryOperation kDivide{"divide", [](Soft a, Soft b) { return a / b; },
                               mpfr_div NATIVE(a / b)};
 
-constexpr int kBinaryRuns = 250'000;
-constexpr int kUnaryRuns = 100'000;
-
 TEST(SoftExtendedDifferential, AddAndSubtract) {
     Operands operands;
     Failures failures;
     for (int i = 0; i < kBinaryRuns; ++i) {
-        const Soft a = operands.any();
-        const Soft b = operands.partner(a);
+        const auto [a, b] = operands.sumCase();
         if (!checkBinary(kAdd, a, b, failures) || !checkBinary(kSubtract, a, b, failures))
             return;
     }
@@ -324,8 +191,8 @@ TEST(SoftExtendedDifferential, Multiply) {
     Operands operands;
     Failures failures;
     for (int i = 0; i < kBinaryRuns; ++i) {
-        const Soft a = operands.any();
-        if (!checkBinary(kMultiply, a, operands.scaledPartner(a, false), failures))
+        const auto [a, b] = operands.productCase();
+        if (!checkBinary(kMultiply, a, b, failures))
             return;
     }
 }
@@ -334,8 +201,8 @@ TEST(SoftExtendedDifferential, Divide) {
     Operands operands;
     Failures failures;
     for (int i = 0; i < kBinaryRuns; ++i) {
-        const Soft a = operands.any();
-        if (!checkBinary(kDivide, a, operands.scaledPartner(a, true), failures))
+        const auto [a, b] = operands.quotientCase();
+        if (!checkBinary(kDivide, a, b, failures))
             return;
     }
 }
@@ -394,16 +261,7 @@ TEST(SoftExtendedDifferential, MulTenAdd) {
     Failures failures;
     Mpfr ma, mdigit, expected;
     for (int i = 0; i < kUnaryRuns; ++i) {
-        // Besides the usual operands: just below the overflow bound, and integers from
-        // 2^60 on, where adding a digit meets ties.
-        Soft a = operands.any();
-        if (operands.chance(20))
-            a = bits(operands.significand(), kMaxFiniteExp - operands.uniform(0, 4), false);
-        else if (operands.chance(20))
-            a = bits(operands.significand(), kBias + operands.uniform(56, 68), false);
-        if (a.isNaN())
-            continue;
-        const int digit = operands.uniform(0, 9);
+        const auto [a, digit] = operands.mulTenAddCase();
         const Soft z = a.mulTenAdd(digit);
         std::string problem;
 #if LONG_DOUBLE_IS_X87
@@ -411,14 +269,16 @@ TEST(SoftExtendedDifferential, MulTenAdd) {
         if (!sameBits(z, n))
             problem += " x87=" + hex(n);
 #endif
-        setMpfr(ma.v, a);
-        inExtended(expected.v, [&] { return mpfr_mul_ui(expected.v, ma.v, 10, MPFR_RNDN); });
-        // mpfr_add_ui would keep the sign of -0 + 0; IEEE addition, and the x87, give +0.
-        mpfr_set_ui(mdigit.v, digit, MPFR_RNDN);
-        inExtended(expected.v,
-                   [&] { return mpfr_add(expected.v, expected.v, mdigit.v, MPFR_RNDN); });
-        if (!sameValue(z, expected.v))
-            problem += " mpfr=" + text(expected.v);
+        if (!a.isNaN()) {
+            setMpfr(ma.v, a);
+            inExtended(expected.v, [&] { return mpfr_mul_ui(expected.v, ma.v, 10, MPFR_RNDN); });
+            // mpfr_add_ui would keep the sign of -0 + 0; IEEE addition, and the x87, give +0.
+            mpfr_set_ui(mdigit.v, digit, MPFR_RNDN);
+            inExtended(expected.v,
+                       [&] { return mpfr_add(expected.v, expected.v, mdigit.v, MPFR_RNDN); });
+            if (!sameValue(z, expected.v))
+                problem += " mpfr=" + text(expected.v);
+        }
         if (!problem.empty() &&
             !failures.report("mulTenAdd a=" + hex(a) + " digit=" + std::to_string(digit) +
                              " soft=" + hex(z) + problem))
@@ -431,15 +291,7 @@ TEST(SoftExtendedDifferential, RoundToInteger) {
     Failures failures;
     Mpfr ma, expected;
     for (int i = 0; i < kUnaryRuns; ++i) {
-        Soft a = operands.any();
-        if (operands.chance(50)) {
-            // m / 2 for an odd m: exactly halfway between two integers.
-            const uint64_t m = operands.bits64() >> operands.uniform(0, 63) | 1;
-            const int length = 64 - std::countl_zero(m);
-            a = bits(m << (64 - length), kBias + length - 2, operands.chance(50));
-        } else if (operands.chance(50)) {
-            a = bits(operands.significand(), kBias + operands.uniform(-3, 65), operands.chance(50));
-        }
+        const Soft a = operands.roundToIntegerCase();
         const Soft z = a.roundToInteger();
         std::string problem;
 #if LONG_DOUBLE_IS_X87
@@ -464,34 +316,7 @@ TEST(SoftExtendedDifferential, ToDouble) {
     Failures failures;
     Mpfr ma, expected(53);
     for (int i = 0; i < kUnaryRuns; ++i) {
-        Soft a = operands.any();
-        const bool sign = operands.chance(50);
-        switch (operands.uniform(0, 3)) {
-        case 0: {
-            // Around 2^1024 - 2^970, the first magnitude that rounds to infinity.
-            const uint64_t sig =
-                0xFFFFFFFFFFFFFC00 + static_cast<uint64_t>(operands.uniform(-2048, 1023));
-            a = bits(sig, kBias + 1023 + operands.uniform(0, 1), sign);
-            break;
-        }
-        case 1: {
-            // Among the double subnormals, often exactly halfway between two of them.
-            const int exp = kBias - 1022 - operands.uniform(-2, 66);
-            uint64_t sig = operands.significand();
-            const int roundingBit = kBias - 1022 - exp + 10;
-            if (roundingBit <= 63 && operands.chance(50))
-                sig =
-                    (sig & ~uint64_t{0} << roundingBit) | uint64_t{1} << roundingBit | kIntegerBit;
-            a = bits(sig, exp, sign);
-            break;
-        }
-        case 2: // halfway between two normal doubles
-            a = bits((operands.significand() & ~uint64_t{0x7FF}) | 0x400, operands.exponent(),
-                     sign);
-            break;
-        default:
-            break;
-        }
+        const Soft a = operands.toDoubleCase();
         const double z = a.toDouble();
         std::string problem;
 #if LONG_DOUBLE_IS_X87
@@ -518,10 +343,7 @@ TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
     Failures failures;
     Mpfr expected;
     for (int i = 0; i < kUnaryRuns; ++i) {
-        const uint64_t doubleBits = operands.bits64() >> (operands.chance(20) ? 12 : 0);
-        double d;
-        std::memcpy(&d, &doubleBits, sizeof d);
-        const int64_t integer = static_cast<int64_t>(operands.bits64()) >> operands.uniform(0, 63);
+        const auto [d, integer] = operands.conversionCase();
         const Soft fromDouble = Soft::fromDouble(d);
         const Soft fromInt = Soft::fromInt64(integer);
         std::string problem;
@@ -548,9 +370,7 @@ TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
 TEST(SoftExtendedDifferential, ToUint64) {
     Operands operands;
     for (int i = 0; i < kUnaryRuns; ++i) {
-        const uint64_t u = operands.bits64() >> operands.uniform(0, 63);
-        const int zeros = std::countl_zero(u);
-        const Soft a = u == 0 ? Soft() : bits(u << zeros, kBias + 63 - zeros, false);
+        const auto [a, u] = operands.integerCase();
         ASSERT_EQ(a.toUint64(), u) << hex(a);
 #if LONG_DOUBLE_IS_X87
         ASSERT_EQ(native(a).toUint64(), u) << hex(a);
@@ -564,8 +384,7 @@ TEST(SoftExtendedDifferential, Classify) {
     Failures failures;
     Mpfr ma, mb;
     for (int i = 0; i < kUnaryRuns; ++i) {
-        const Soft a = operands.any();
-        const Soft b = operands.partner(a);
+        const auto [a, b] = operands.comparisonCase();
         const bool nan = a.isNaN() || b.isNaN();
         std::string soft = std::to_string(a == b) + std::to_string(a < b) + std::to_string(a >= b) +
                            std::to_string(a.isZero()) + std::to_string(a.isInf()) +
