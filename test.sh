@@ -20,6 +20,9 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
+  if [[ $preset == fuzz ]]; then
+    echo "fuzz: $(grep -ho 'Done [0-9]* runs in [0-9]* second(s)' build/fuzz/Testing/Temporary/LastTest.log | tail -1)"
+  fi
 done
 
 if [[ ${1:-} != --quick ]]; then

@@ -5,6 +5,7 @@
 #include "InterpolateFields.h"
 
 #include <benchmark/benchmark.h>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -13,7 +14,9 @@ struct Request {
     std::string_view x1, x, x2, y1, y2;
 };
 
-// Typed numbers, doubles written in full, scientific forms, long texts and failures.
+// Typed numbers, doubles written in full, scientific forms and long texts, then the
+// four failures (kResults is where they start).
+constexpr int kResults = 12;
 constexpr Request kRequests[] = {
     {"0", "5", "10", "0", "100"},
     {"1", "2", "3", "10", "30"},
@@ -34,9 +37,9 @@ constexpr Request kRequests[] = {
     {"0", "-1", "1", "-1E308", "1E308"},
 };
 
-void InterpolateMix(benchmark::State &state) {
+void interpolate(benchmark::State &state, std::span<const Request> requests) {
     for (auto _ : state) {
-        for (const Request &r : kRequests) {
+        for (const Request &r : requests) {
             try {
                 benchmark::DoNotOptimize(InterpolateFields(r.x1, r.x, r.x2, r.y1, r.y2, ','));
             } catch (const Exception &failure) {
@@ -44,9 +47,19 @@ void InterpolateMix(benchmark::State &state) {
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * std::size(kRequests));
+    state.SetItemsProcessed(state.iterations() * requests.size());
+}
+
+// The failures cost the same on both builds (mostly the exception); the results alone
+// show the arithmetic's share.
+void InterpolateMix(benchmark::State &state) {
+    interpolate(state, kRequests);
+}
+void InterpolateResults(benchmark::State &state) {
+    interpolate(state, std::span(kRequests).first(kResults));
 }
 BENCHMARK(InterpolateMix);
+BENCHMARK(InterpolateResults);
 
 } // namespace
 

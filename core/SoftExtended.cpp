@@ -259,7 +259,17 @@ SoftExtended operator/(SoftExtended a, SoftExtended b) {
 }
 
 SoftExtended SoftExtended::mulTenAdd(int digit) const {
-    return *this * fromInt64(10) + fromInt64(digit);
+    assert(digit >= 0 && digit <= 9);
+    // Reading a number costs one of these per digit, and the digits mostly build an integer
+    // below 2^60: then the product and the sum are exact, and one exact step gives the same
+    // bits as the two rounded ones.
+    const int e = exp() - kBias;
+    if (!isNegative() && (isZero() || (e >= 0 && e < 60 && (sig_ << e << 1) == 0))) {
+        const uint64_t integer = isZero() ? 0 : sig_ >> (63 - e);
+        return roundPack(false, kBias + 127, uint128{integer * 10 + digit});
+    }
+    static const SoftExtended kTen = fromInt64(10);
+    return *this * kTen + fromInt64(digit);
 }
 
 SoftExtended SoftExtended::roundToInteger() const {

@@ -31,7 +31,7 @@ class SoftExtended {
     SoftExtended operator-() const { return fromBits(sig_, signExp_ ^ kSignBit); }
     SoftExtended abs() const { return fromBits(sig_, signExp_ & ~kSignBit); }
 
-    // a * 10 + digit, as two operations each rounded to the format.
+    // a * 10 + digit, as two operations each rounded to the format. Requires 0 <= digit <= 9.
     SoftExtended mulTenAdd(int digit) const;
     // Nearest integer, ties to even.
     SoftExtended roundToInteger() const;

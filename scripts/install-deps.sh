@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named groups that are missing: build, gui, test,
-# cross (the aarch64 cross build run under qemu), fuzz (clang with libFuzzer).
+# cross (the aarch64 cross build run under qemu), fuzz (clang with libFuzzer), bench.
 set -euo pipefail
 
 declare -A groups=(
@@ -9,6 +9,7 @@ declare -A groups=(
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git"
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
   [fuzz]="clang libclang-rt-dev"
+  [bench]="libbenchmark-dev"
 )
 
 wanted=()

@@ -31,6 +31,12 @@ inline Soft bits(uint64_t sig, int exp, bool sign) {
     return Soft::fromBits(sig, static_cast<uint16_t>((sign ? Soft::kSignBit : 0) | exp));
 }
 
+// The value u, exactly.
+inline Soft integer(uint64_t u) {
+    const int zeros = std::countl_zero(u);
+    return u == 0 ? Soft() : bits(u << zeros, kBias + 63 - zeros, false);
+}
+
 inline std::string hex(Soft a) {
     char text[32];
     std::snprintf(text, sizeof text, "%04X:%016llX", a.signExp(),
@@ -187,8 +193,9 @@ class Operands {
     }
     Pair comparisonCase() { return sumCase(); }
 
-    // Besides the usual operands: just below the overflow bound, and integers from 2^60
-    // on, where adding a digit meets ties.
+    // Besides the usual operands: just below the overflow bound, integers from 2^56 on,
+    // where adding a digit meets ties, and integers up to and around 2^60, where the
+    // digits of a text stop being exact.
     DigitCase mulTenAddCase() {
         Soft a = any();
         if (chance(20)) {
@@ -197,6 +204,12 @@ class Operands {
         } else if (chance(20)) {
             const uint64_t sig = significand();
             a = bits(sig, kBias + uniform(56, 68), false);
+        } else if (chance(30)) {
+            const uint64_t wide = bits64();
+            const uint64_t u = chance(50)
+                                   ? wide >> uniform(1, 63)
+                                   : (uint64_t{1} << 60) + static_cast<uint64_t>(uniform(-9, 9));
+            a = integer(u);
         }
         return {a, uniform(0, 9)};
     }
@@ -257,8 +270,7 @@ class Operands {
     std::pair<Soft, uint64_t> integerCase() {
         const uint64_t wide = bits64();
         const uint64_t u = wide >> uniform(0, 63);
-        const int zeros = std::countl_zero(u);
-        return {u == 0 ? Soft() : bits(u << zeros, kBias + 63 - zeros, false), u};
+        return {integer(u), u};
     }
 
   private:

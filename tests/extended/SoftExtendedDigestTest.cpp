@@ -108,7 +108,7 @@ TEST(SoftExtendedDigest, MatchesTheCheckedRuns) {
         {"add and subtract", sums, 0xA1ABBF52E5817558},
         {"multiply", products, 0x750D766C511DE4C3},
         {"divide", quotients, 0x11EED15B8A2607D6},
-        {"mulTenAdd", mulTenAdds, 0x477F6555846C1419},
+        {"mulTenAdd", mulTenAdds, 0xFF6AC303C80F60C2},
         {"roundToInteger", roundings, 0x6682B35AA0CBBB5B},
         {"toDouble", doubles, 0x716C8B3ADE703D31},
         {"fromDouble and fromInt64", conversions, 0x9003C3724D884763},
