@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#ifndef __SIZEOF_INT128__
+#error "SoftExtended needs unsigned __int128 (GCC or Clang on a 64-bit target)"
+#endif
+
 namespace {
 
 using uint128 = unsigned __int128;
