@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named groups that are missing: build, gui, test,
-# package.
+# package, cross (the aarch64 cross build run under qemu), fuzz (clang with libFuzzer), bench.
 set -euo pipefail
 
 declare -A groups=(
@@ -8,6 +8,9 @@ declare -A groups=(
   [gui]=""
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
   [package]="dpkg-dev desktop-file-utils appstream file groff-base"
+  [cross]="g++-aarch64-linux-gnu qemu-user googletest"
+  [fuzz]="clang libclang-rt-dev"
+  [bench]="libbenchmark-dev"
 )
 
 wanted=()
