@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the named groups that are missing: build, gui, test.
+# Installs the Debian packages of the named groups that are missing: build, gui, test, guitest.
 set -euo pipefail
 
 declare -A groups=(
   [build]="g++ cmake ninja-build python3"
-  [gui]=""
+  [gui]="qt6-base-dev qt6-qpa-plugins libglib2.0-dev pkg-config gsettings-desktop-schemas fonts-dejavu-core"
+  [guitest]="xvfb openbox at-spi2-core python3-pyatspi dbus x11-utils libglib2.0-bin"
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git"
 )
 
