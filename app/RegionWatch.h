@@ -16,8 +16,6 @@ class RegionWatch {
     RegionWatch(const RegionWatch &) = delete;
     RegionWatch &operator=(const RegionWatch &) = delete;
 
-    bool IsWatching() const { return settings_ != nullptr; }
-
   private:
     static void onChanged(GSettings *settings, const char *key, void *watch);
 

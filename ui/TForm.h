@@ -36,9 +36,6 @@ class TForm : public QScrollArea {
     int TextHeight() const { return textHeight_; }
     void setTextHeight(int textHeight) { textHeight_ = textHeight; }
 
-    // The windowed controls in tab order, tab stops or not.
-    const QList<QWidget *> &TabOrder() const { return tabOrder_; }
-
     // Moves the focus from `control` to the next or previous windowed control in tab order,
     // wrapping round; with tabStopsOnly, to tab stops alone.
     void SelectNext(QWidget *control, bool forward, bool tabStopsOnly);
@@ -71,5 +68,6 @@ class TForm : public QScrollArea {
     bool activated_ = false;
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
+    // The windowed controls in tab order, tab stops or not.
     QList<QWidget *> tabOrder_;
 };
