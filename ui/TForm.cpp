@@ -4,6 +4,7 @@
 #include "Failures.h"
 #include "TButton.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 
@@ -25,9 +26,18 @@ QRect scaled(const QRect &r, int numerator, int denominator) {
                  MulDiv(r.height(), numerator, denominator));
 }
 
+// To assistive technology the form is a window, not the scroll area it is built on.
+QAccessibleInterface *accessibleFor(const QString &className, QObject *object) {
+    if (className == QLatin1String("TForm") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm::TForm(QWidget *parent) : QScrollArea(parent) {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(factoryInstalled);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);

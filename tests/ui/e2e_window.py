@@ -223,7 +223,7 @@ def inside(program, scratch):
         control("label", message, box)
         press(control("push button", "OK", box))
         wait_for("the error box to close", lambda: find(accessible_app, "alert", TITLE) is None)
-        frame_window = find(accessible_app, "filler", TITLE) or accessible_app[0]
+        frame_window = control("frame", TITLE)
         wait_for("the window active again",
                  lambda: frame_window.getState().contains(pyatspi.STATE_ACTIVE))
         if text_of(result) != "0,333333333333333":

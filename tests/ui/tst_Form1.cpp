@@ -88,6 +88,9 @@ class Form1Test : public QObject {
                            Qt::WindowCloseButtonHint)));
         QCOMPARE(form->backgroundRole(), QPalette::Button);
         QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Интерполяция"));
         for (const char *name : kWindowedControls) {
             QWidget *w = control<QWidget>(name);
             QCOMPARE(w->font().bold(), QByteArray(name).startsWith("StaticText"));
@@ -155,8 +158,7 @@ class Form1Test : public QObject {
             << ',' << QStringList{"0", "1", "3", "0", "1"} << "0,333333333333333";
         QTest::newRow("extrapolated, point")
             << '.' << QStringList{"1", "2.5", "2", "10", "20"} << "25";
-        QTest::newRow("negative, spaces kept out")
-            << ',' << QStringList{"-2", "0,5", "2", "4", "-4"} << "-1";
+        QTest::newRow("negative, comma") << ',' << QStringList{"-2", "0,5", "2", "4", "-4"} << "-1";
     }
     void interpolate() {
         QFETCH(char, separator);
