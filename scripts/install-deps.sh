@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named groups that are missing: build, gui, test,
-# package, cross (the aarch64 cross build run under qemu), fuzz (clang with libFuzzer), bench.
+# guitest, package, cross (the aarch64 cross build run under qemu), fuzz (clang with
+# libFuzzer), bench.
 set -euo pipefail
 
 declare -A groups=(
   [build]="g++ cmake ninja-build python3"
-  [gui]=""
+  [gui]="qt6-base-dev qt6-qpa-plugins libglib2.0-dev pkg-config gsettings-desktop-schemas fonts-dejavu-core"
+  [guitest]="xvfb openbox at-spi2-core python3-pyatspi dbus x11-utils libglib2.0-bin"
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
   [package]="dpkg-dev desktop-file-utils appstream file groff-base"
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
