@@ -151,16 +151,24 @@ def client_window(title=TITLE):
 
 
 class Desktop:
-    """Inside the session: openbox on the display, and the program launched on it with its
-    accessibility bridge on. Leaving the block ends both."""
+    """Inside the session: openbox on the display, with its settings from the text of an
+    rc.xml when one is given, and the program launched on it with its accessibility bridge
+    on. Leaving the block ends both."""
 
-    def __init__(self, scratch):
+    def __init__(self, scratch, openbox_rc=None):
         self.scratch = scratch
+        self.openbox_rc = openbox_rc
         self.openbox = self.program = None
 
     def __enter__(self):
+        options = []
+        if self.openbox_rc is not None:
+            rc = os.path.join(self.scratch, "openbox-rc.xml")
+            with open(rc, "w") as file:
+                file.write(self.openbox_rc)
+            options = ["--config-file", rc]
         self.openbox = subprocess.Popen(
-            ["openbox", "--sm-disable"], stdin=subprocess.DEVNULL,
+            ["openbox", "--sm-disable", *options], stdin=subprocess.DEVNULL,
             stdout=open(os.path.join(self.scratch, "openbox.log"), "w"),
             stderr=subprocess.STDOUT)
         try:
