@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named groups that are missing: build, gui, test,
 # guitest, package, cross (the aarch64 cross build run under qemu), fuzz (clang with
-# libFuzzer), bench.
+# libFuzzer), bench, screenshot (scripts/screenshot.sh).
 set -euo pipefail
 
 declare -A groups=(
@@ -13,6 +13,7 @@ declare -A groups=(
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
   [fuzz]="clang libclang-rt-dev"
   [bench]="libbenchmark-dev"
+  [screenshot]="imagemagick"
 )
 
 wanted=()

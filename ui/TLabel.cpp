@@ -85,3 +85,12 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(false);
 }
+
+void TLabel::setText(const QString& text) {
+    const QString before = QLabel::text();
+    QLabel::setText(text);
+    if (text == before || accessibleName().isEmpty())
+        return;
+    QAccessibleTextUpdateEvent event(this, 0, before, text);
+    QAccessible::updateAccessibility(&event);
+}

@@ -9,4 +9,9 @@ class TLabel : public QLabel {
 
   public:
     explicit TLabel(QWidget* parent = nullptr);
+
+    // QLabel tells assistive technology of a new text only while the text is also its
+    // accessible name; a label named apart from what it shows, as the result is, announces
+    // the change of its text itself, so that a screen reader hears the new result.
+    void setText(const QString& text);
 };

@@ -1,0 +1,182 @@
+"""The window as a screen reader meets it: the real program on a private desktop, reached only
+through the accessibility bus, never by object names.
+
+    e2e_accessibility.py PROGRAM
+
+Every field, caption and button and the result carry a name and a Russian description; each
+caption and the control it labels point at each other; the fields, found by their names, are
+typed into, "Интерполяция" is pressed by its name, and the new result is heard and read; a
+failing request is announced as an alert that holds the message, and after OK the focus is
+back where it was. Every process it starts is ended on the way out, and every wait is
+bounded.
+"""
+
+import collections
+import sys
+import traceback
+
+from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, children,
+                             control, find, has_state, main, press, text_of, type_into,
+                             wait_for)
+
+FIELDS = ("X1", "X", "X2", "Y1", "Y2")
+RESULT = "Результат"
+BUTTONS = ("Сброс", "Интерполяция", "Выход")
+# Each caption and the control it stands beside, as (role, name).
+CAPTIONS = {**{name: ("text", name) for name in FIELDS}, "Y": ("label", RESULT)}
+CONTROLS = sorted([("text", name) for name in FIELDS] +
+                  [("label", name) for name in CAPTIONS] + [("label", RESULT)] +
+                  [("push button", name) for name in BUTTONS])
+
+Heard = collections.namedtuple("Heard", "kind role name data detail1")
+
+
+class EventLog:
+    """The AT-SPI events of the given kinds that reach a listener, as Heard; the source's
+    role and name are read when the event arrives, since the source may be gone later."""
+
+    def __init__(self, *kinds):
+        import pyatspi
+        from gi.repository import GLib
+
+        self.events = []
+        self.context = GLib.MainContext.default()
+        self.error = GLib.Error
+        self.registry = pyatspi.Registry
+        self.kinds = kinds
+        self.registry.registerEventListener(self.record, *kinds)
+
+    def record(self, event):
+        try:
+            self.events.append(Heard(event.type, event.source.getRoleName(), event.source.name,
+                                     event.any_data, event.detail1))
+        except self.error:
+            pass
+
+    def wait_for(self, what, heard):
+        def probe():
+            for _ in range(1000):  # what has arrived, yet never stuck behind a flood
+                if not self.context.iteration(False):
+                    break
+            return next((event for event in self.events if heard(event)), None)
+
+        return wait_for(what, probe)
+
+    def close(self):
+        self.registry.deregisterEventListener(self.record, *self.kinds)
+
+
+def inserted(role, name, text):
+    return lambda event: (event.kind, event.role, event.name, event.data) == (
+        "object:text-changed:insert", role, name, text)
+
+
+def walk(root):
+    yield root
+    for child in children(root):
+        yield from walk(child)
+
+
+def russian(text):
+    return any("\u0400" <= c <= "\u04ff" for c in text)
+
+
+def related(accessible, relation):
+    return [(target.getRoleName(), target.name)
+            for link in accessible.getRelationSet() if link.getRelationType() == relation
+            for target in (link.getTarget(i) for i in range(link.getNTargets()))]
+
+
+def focused(window, pyatspi):
+    return next(((node.getRoleName(), node.name) for node in walk(window)
+                 if has_state(node, pyatspi.STATE_FOCUSED)), None)
+
+
+def check_names_and_descriptions(window):
+    def controls():
+        found = [node for node in walk(window)
+                 if node.getRoleName() in ("text", "label", "push button")]
+        return sorted((node.getRoleName(), node.name) for node in found) == CONTROLS and found
+
+    for node in wait_for(f"the controls {CONTROLS}", controls):
+        what = f"{node.getRoleName()} '{node.name}'"
+        if not russian(node.description):
+            raise Failure(f"{what} has no Russian description: {node.description!r}")
+    print("accessibility: every control named, with a Russian description")
+
+
+def check_relations(window, pyatspi):
+    for caption, (role, name) in CAPTIONS.items():
+        label, labelled = find(window, "label", caption), find(window, role, name)
+        if related(label, pyatspi.RELATION_LABEL_FOR) != [(role, name)]:
+            raise Failure(f"caption {caption} labels "
+                          f"{related(label, pyatspi.RELATION_LABEL_FOR)}, not {role} '{name}'")
+        if related(labelled, pyatspi.RELATION_LABELLED_BY) != [("label", caption)]:
+            raise Failure(f"{role} '{name}' is labelled by "
+                          f"{related(labelled, pyatspi.RELATION_LABELLED_BY)}, not {caption}")
+    print("accessibility: every caption tied to its control both ways")
+
+
+def inside(program, scratch):
+    try:
+        with Desktop(scratch) as desktop:
+            return drive(desktop.launch(program))
+    except Exception as failure:
+        traceback.print_exc()
+        print(f"accessibility: FAILED: {failure!r}", file=sys.stderr)
+        return 1
+
+
+def drive(app):
+    import pyatspi
+
+    heard = EventLog("object:text-changed:insert", "window:activate",
+                     "object:state-changed:showing")
+    try:
+        root = accessible_application()
+        window = control(root, "frame", TITLE)
+        check_names_and_descriptions(window)
+        check_relations(window, pyatspi)
+
+        fields = {name: control(window, "text", name) for name in FIELDS}
+        result = control(window, "label", RESULT)
+        interpolate = control(window, "push button", "Интерполяция")
+        request = dict(zip(FIELDS, ("1", "3,5", "6", "0", "1")))
+        for name, text in request.items():
+            type_into(fields[name], text)
+            heard.wait_for(f"{name} announcing {text!r}", inserted("text", name, text))
+        press(interpolate)
+        heard.wait_for("the new result announced", inserted("label", RESULT, "0,5"))
+        if text_of(result) != "0,5":
+            raise Failure(f"the result reads {text_of(result)!r}")
+        print("accessibility: typed, pressed and heard the result 0,5")
+
+        type_into(fields["X2"], request["X1"])
+        focus = wait_for("a control with the focus", lambda: focused(window, pyatspi))
+        press(interpolate)
+        alert = heard.wait_for("the error box announced as an alert", lambda event: (
+            (event.role, event.name) == ("alert", TITLE)
+            and (event.kind == "window:activate" or event.detail1 == 1)))
+        box = control(root, "alert", TITLE)
+        control(box, "label", "Floating point division by zero.")
+        ok = control(box, "push button", "OK")
+        wait_for("the focus on OK", lambda: has_state(ok, pyatspi.STATE_FOCUSED))
+        press(ok)
+        wait_for("the error box to close", lambda: find(root, "alert", TITLE) is None)
+        wait_for(f"the focus back on {focus}", lambda: focused(window, pyatspi) == focus)
+        if text_of(result) != "0,5":
+            raise Failure(f"the failure changed the result: {text_of(result)!r}")
+        print(f"accessibility: the failure was an alert ({alert.kind}); the focus came back")
+
+        press(control(window, "push button", "Выход"))
+        code = app.wait(timeout=WAIT)
+        if code != 0:
+            raise Failure(f"exit code {code}")
+        print("accessibility: passed")
+        return 0
+    finally:
+        heard.close()
+
+
+if __name__ == "__main__":
+    main(inside, __doc__)
