@@ -56,6 +56,9 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 
 int runLines(char separator) {
     const bool interactive = isatty(STDOUT_FILENO);
+    // Reading from a stream tied to std::cout flushes it first, which would write every
+    // line on its own; a terminal gets its flush after each line below.
+    std::cin.tie(nullptr);
     std::string line;
     std::string out;
     for (long lineNumber = 1; std::getline(std::cin, line); ++lineNumber) {
