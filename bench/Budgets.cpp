@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -39,16 +40,28 @@ void RegisterTimeBudget(std::string what, std::string benchmark, double maxSecon
     budgets().push_back({std::move(what), std::move(benchmark), "", maxSeconds});
 }
 
+// The library applies --benchmark_color only to the reporter it makes itself.
+BudgetReporter::BudgetReporter()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
 void BudgetReporter::ReportRuns(const std::vector<Run> &runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-        if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-            secondsPerIteration_[run.benchmark_name()].push_back(
-                run.cpu_accumulated_time / static_cast<double>(run.iterations));
+        if (run.error_occurred || run.iterations == 0)
+            continue;
+        const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        if (run.run_type == Run::RT_Iteration)
+            secondsPerIteration_[run.benchmark_name()].push_back(seconds);
+        else if (run.aggregate_name == "median")
+            medianSeconds_[run.run_name.str()] = seconds;
     }
 }
 
 bool BudgetReporter::secondsOf(const std::string &benchmark, double &seconds) const {
+    if (const auto median = medianSeconds_.find(benchmark); median != medianSeconds_.end()) {
+        seconds = median->second;
+        return true;
+    }
     const auto found = secondsPerIteration_.find(benchmark);
     if (found == secondsPerIteration_.end())
         return false;

@@ -23,6 +23,7 @@ void RegisterTimeBudget(std::string what, std::string benchmark, double maxSecon
 // over repetitions) to judge the budgets by at the end.
 class BudgetReporter : public benchmark::ConsoleReporter {
   public:
+    BudgetReporter();
     void ReportRuns(const std::vector<Run> &runs) override;
     // One line per budget whose benchmarks ran: the figure, and against its limit "ok" or
     // "OVER BUDGET".
@@ -30,5 +31,7 @@ class BudgetReporter : public benchmark::ConsoleReporter {
 
   private:
     std::map<std::string, std::vector<double>> secondsPerIteration_;
+    // With --benchmark_report_aggregates_only only the aggregates are reported.
+    std::map<std::string, double> medianSeconds_;
     bool secondsOf(const std::string &benchmark, double &seconds) const;
 };
