@@ -8,9 +8,9 @@
 class Exception : public std::exception {
   public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
-    const char *what() const noexcept override { return message_.c_str(); }
-    const std::string &Message() const { return message_; }
-    virtual const char *ClassName() const { return "Exception"; }
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& Message() const { return message_; }
+    virtual const char* ClassName() const { return "Exception"; }
 
   private:
     std::string message_;
@@ -19,37 +19,37 @@ class Exception : public std::exception {
 // A field's text is not a number.
 class EConvertError : public Exception {
   public:
-    explicit EConvertError(const std::string &fieldText);
-    const char *ClassName() const override { return "EConvertError"; }
+    explicit EConvertError(const std::string& fieldText);
+    const char* ClassName() const override { return "EConvertError"; }
 };
 
 // Failures the processor signals.
 class EExternal : public Exception {
   public:
     using Exception::Exception;
-    const char *ClassName() const override { return "EExternal"; }
+    const char* ClassName() const override { return "EExternal"; }
 };
 
 class EMathError : public EExternal {
   public:
     using EExternal::EExternal;
-    const char *ClassName() const override { return "EMathError"; }
+    const char* ClassName() const override { return "EMathError"; }
 };
 
 class EZeroDivide : public EMathError {
   public:
     EZeroDivide() : EMathError("Floating point division by zero") {}
-    const char *ClassName() const override { return "EZeroDivide"; }
+    const char* ClassName() const override { return "EZeroDivide"; }
 };
 
 class EInvalidOp : public EMathError {
   public:
     EInvalidOp() : EMathError("Invalid floating point operation") {}
-    const char *ClassName() const override { return "EInvalidOp"; }
+    const char* ClassName() const override { return "EInvalidOp"; }
 };
 
 class EOverflow : public EMathError {
   public:
     EOverflow() : EMathError("Floating point overflow") {}
-    const char *ClassName() const override { return "EOverflow"; }
+    const char* ClassName() const override { return "EOverflow"; }
 };

@@ -35,7 +35,7 @@ class X87Extended {
     }
     uint16_t signExp() const {
         uint16_t signExp;
-        std::memcpy(&signExp, reinterpret_cast<const unsigned char *>(&v_) + 8, 2);
+        std::memcpy(&signExp, reinterpret_cast<const unsigned char*>(&v_) + 8, 2);
         return signExp;
     }
 

@@ -5,7 +5,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="g++ cmake ninja-build python3"
   [gui]=""
-  [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git"
+  [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
 )
 
 wanted=()

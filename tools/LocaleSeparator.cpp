@@ -8,9 +8,9 @@
 
 namespace {
 
-const char *numericLocaleName() {
-    for (const char *variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char *value = std::getenv(variable);
+const char* numericLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
         if (value && *value)
             return value;
     }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kFieldCount = 5;
 
-constexpr const char *kUsage =
+constexpr const char* kUsage =
     "Usage: interpolate [OPTION]... [--] [X1 X X2 Y1 Y2]\n"
     "Print the value at X of the line through (X1, Y1) and (X2, Y2).\n"
     "\n"
@@ -32,16 +32,16 @@ constexpr const char *kUsage =
     "Exit status: 0 on success (and once standard input is read), 1 when the request\n"
     "from the arguments fails, 2 on wrong usage.\n";
 
-int usageError(const std::string &message) {
+int usageError(const std::string& message) {
     std::cerr << "interpolate: " << message << " (try 'interpolate --help')\n";
     return 2;
 }
 
-std::string request(const std::vector<std::string_view> &f, char separator) {
+std::string request(const std::vector<std::string_view>& f, char separator) {
     return InterpolateFields(f[0], f[1], f[2], f[3], f[4], separator);
 }
 
-std::string failureLine(const Exception &failure) {
+std::string failureLine(const Exception& failure) {
     return std::string(failure.ClassName()) + ": " + failure.Message();
 }
 
@@ -71,7 +71,7 @@ int runLines(char separator) {
         } else {
             try {
                 out = request(fields, separator);
-            } catch (const Exception &failure) {
+            } catch (const Exception& failure) {
                 out = failureLine(failure);
             }
         }
@@ -84,7 +84,7 @@ int runLines(char separator) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::vector<std::string_view> args(argv + 1, argv + argc);
     size_t i = 0;
@@ -132,7 +132,7 @@ int main(int argc, char **argv) {
     try {
         std::cout << request(fields, separator) << '\n';
         return 0;
-    } catch (const Exception &failure) {
+    } catch (const Exception& failure) {
         std::cerr << failureLine(failure) << '\n';
         return 1;
     }
