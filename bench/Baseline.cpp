@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::optional<long double> BaselineTextToNumber(const std::string &text) {
-    const char *begin = text.c_str();
-    char *end = nullptr;
+std::optional<long double> BaselineTextToNumber(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
     const long double value = std::strtold(begin, &end);
     if (end == begin || *end != '\0')
         return std::nullopt;
@@ -28,7 +28,7 @@ long double roundToDouble(long double value) {
     return rounded;
 }
 
-long double readField(const std::string &text) {
+long double readField(const std::string& text) {
     const std::optional<long double> value = BaselineTextToNumber(text);
     if (!value)
         throw BaselineFailure(BaselineFailureKind::convert,
@@ -38,7 +38,7 @@ long double readField(const std::string &text) {
 
 } // namespace
 
-std::string BaselineRequest(const RequestFields &fields) {
+std::string BaselineRequest(const RequestFields& fields) {
     const long double x1 = readField(fields[0]);
     const long double x = readField(fields[1]);
     const long double x2 = readField(fields[2]);

@@ -15,12 +15,12 @@ enum class BaselineFailureKind { convert, zeroDivide, invalidOp, overflow };
 
 class BaselineFailure : public std::runtime_error {
   public:
-    BaselineFailure(BaselineFailureKind kind, const std::string &message)
+    BaselineFailure(BaselineFailureKind kind, const std::string& message)
         : std::runtime_error(message), kind(kind) {}
     BaselineFailureKind kind;
 };
 
 // The whole text as a number, or nothing when strtold stops before its end.
-std::optional<long double> BaselineTextToNumber(const std::string &text);
+std::optional<long double> BaselineTextToNumber(const std::string& text);
 std::string BaselineNumberToText(long double value);
-std::string BaselineRequest(const RequestFields &fields);
+std::string BaselineRequest(const RequestFields& fields);

@@ -14,12 +14,12 @@ struct Budget {
     std::optional<double> limit; // none: printed for information
 };
 
-std::vector<Budget> &budgets() {
+std::vector<Budget>& budgets() {
     static std::vector<Budget> registered;
     return registered;
 }
 
-std::string formatted(const char *format, double value) {
+std::string formatted(const char* format, double value) {
     char text[128];
     std::snprintf(text, sizeof text, format, value);
     return text;
@@ -44,9 +44,9 @@ void RegisterTimeBudget(std::string what, std::string benchmark, double maxSecon
 BudgetReporter::BudgetReporter()
     : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
-void BudgetReporter::ReportRuns(const std::vector<Run> &runs) {
+void BudgetReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run &run : runs) {
+    for (const Run& run : runs) {
         if (run.error_occurred || run.iterations == 0)
             continue;
         const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
@@ -57,7 +57,7 @@ void BudgetReporter::ReportRuns(const std::vector<Run> &runs) {
     }
 }
 
-bool BudgetReporter::secondsOf(const std::string &benchmark, double &seconds) const {
+bool BudgetReporter::secondsOf(const std::string& benchmark, double& seconds) const {
     if (const auto median = medianSeconds_.find(benchmark); median != medianSeconds_.end()) {
         seconds = median->second;
         return true;
@@ -71,8 +71,8 @@ bool BudgetReporter::secondsOf(const std::string &benchmark, double &seconds) co
     return true;
 }
 
-void BudgetReporter::PrintBudgets(std::ostream &out) const {
-    for (const Budget &budget : budgets()) {
+void BudgetReporter::PrintBudgets(std::ostream& out) const {
+    for (const Budget& budget : budgets()) {
         double numerator = 0;
         double denominator = 0;
         if (!secondsOf(budget.numerator, numerator))

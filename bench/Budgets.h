@@ -24,14 +24,14 @@ void RegisterTimeBudget(std::string what, std::string benchmark, double maxSecon
 class BudgetReporter : public benchmark::ConsoleReporter {
   public:
     BudgetReporter();
-    void ReportRuns(const std::vector<Run> &runs) override;
+    void ReportRuns(const std::vector<Run>& runs) override;
     // One line per budget whose benchmarks ran: the figure, and against its limit "ok" or
     // "OVER BUDGET".
-    void PrintBudgets(std::ostream &out) const;
+    void PrintBudgets(std::ostream& out) const;
 
   private:
     std::map<std::string, std::vector<double>> secondsPerIteration_;
     // With --benchmark_report_aggregates_only only the aggregates are reported.
     std::map<std::string, double> medianSeconds_;
-    bool secondsOf(const std::string &benchmark, double &seconds) const;
+    bool secondsOf(const std::string& benchmark, double& seconds) const;
 };

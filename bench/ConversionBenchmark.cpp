@@ -13,10 +13,10 @@
 namespace {
 
 // Every field text of the mix, the malformed ones included.
-const std::vector<std::string> &fieldTexts() {
+const std::vector<std::string>& fieldTexts() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> all;
-        for (const RequestFields &request : RequestMix(2048))
+        for (const RequestFields& request : RequestMix(2048))
             all.insert(all.end(), request.begin(), request.end());
         return all;
     }();
@@ -24,10 +24,10 @@ const std::vector<std::string> &fieldTexts() {
 }
 
 // Every field of the mix that reads as a finite double, as that double.
-const std::vector<double> &values() {
+const std::vector<double>& values() {
     static const std::vector<double> doubles = [] {
         std::vector<double> all;
-        for (const std::string &text : fieldTexts()) {
+        for (const std::string& text : fieldTexts()) {
             if (const std::optional<Extended> value = TextToNumber(text, '.')) {
                 if (const double d = value->toDouble(); d - d == 0)
                     all.push_back(d);
@@ -38,8 +38,8 @@ const std::vector<double> &values() {
     return doubles;
 }
 
-void BM_TextToNumber(benchmark::State &state) {
-    const std::vector<std::string> &texts = fieldTexts();
+void BM_TextToNumber(benchmark::State& state) {
+    const std::vector<std::string>& texts = fieldTexts();
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(TextToNumber(texts[i], '.'));
@@ -49,8 +49,8 @@ void BM_TextToNumber(benchmark::State &state) {
 }
 BENCHMARK(BM_TextToNumber);
 
-void BM_Strtold(benchmark::State &state) {
-    const std::vector<std::string> &texts = fieldTexts();
+void BM_Strtold(benchmark::State& state) {
+    const std::vector<std::string>& texts = fieldTexts();
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(BaselineTextToNumber(texts[i]));
@@ -60,8 +60,8 @@ void BM_Strtold(benchmark::State &state) {
 }
 BENCHMARK(BM_Strtold);
 
-void BM_NumberToText(benchmark::State &state) {
-    const std::vector<double> &doubles = values();
+void BM_NumberToText(benchmark::State& state) {
+    const std::vector<double>& doubles = values();
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(NumberToText(Extended::fromDouble(doubles[i]), '.'));
@@ -71,8 +71,8 @@ void BM_NumberToText(benchmark::State &state) {
 }
 BENCHMARK(BM_NumberToText);
 
-void BM_Snprintf(benchmark::State &state) {
-    const std::vector<double> &doubles = values();
+void BM_Snprintf(benchmark::State& state) {
+    const std::vector<double>& doubles = values();
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(BaselineNumberToText(doubles[i]));

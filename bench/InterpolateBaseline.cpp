@@ -10,8 +10,8 @@
 namespace {
 
 // Nonzero when the whole text reads as a number that fits a double.
-int readField(const char *text, long double *value, const char **failure) {
-    char *end = nullptr;
+int readField(const char* text, long double* value, const char** failure) {
+    char* end = nullptr;
     const long double read = strtold(text, &end);
     if (end == text || *end != '\0') {
         *failure = "EConvertError";
@@ -29,7 +29,7 @@ int readField(const char *text, long double *value, const char **failure) {
 } // namespace
 
 int main() {
-    char *line = nullptr;
+    char* line = nullptr;
     size_t capacity = 0;
     ssize_t length;
     for (long lineNumber = 1; (length = getline(&line, &capacity, stdin)) != -1; ++lineNumber) {
@@ -37,10 +37,10 @@ int main() {
             line[--length] = '\0';
         if (length > 0 && line[length - 1] == '\r')
             line[--length] = '\0';
-        char *field[5];
+        char* field[5];
         int count = 0;
-        for (char *start = line;; ++count) {
-            char *tab = std::strchr(start, '\t');
+        for (char* start = line;; ++count) {
+            char* tab = std::strchr(start, '\t');
             if (count < 5)
                 field[count] = start;
             if (!tab) {
@@ -56,7 +56,7 @@ int main() {
             continue;
         }
         long double v[5];
-        const char *failure = nullptr;
+        const char* failure = nullptr;
         int i = 0;
         while (i < 5 && readField(field[i], &v[i], &failure))
             ++i;

@@ -55,7 +55,7 @@ std::string largeField(Field kind, int64_t length) {
     return text;
 }
 
-void BM_LargeTextToNumber(benchmark::State &state, Field kind) {
+void BM_LargeTextToNumber(benchmark::State& state, Field kind) {
     const std::string text = largeField(kind, state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(TextToNumber(text, '.'));
@@ -80,12 +80,12 @@ BENCHMARK_CAPTURE(BM_LargeTextToNumber, garbage, Field::garbage)
 
 // The whole request with the large field in X1: rejected, with the text quoted in the
 // failure's message.
-void BM_LargeFieldRequest(benchmark::State &state, Field kind) {
+void BM_LargeFieldRequest(benchmark::State& state, Field kind) {
     const std::string text = largeField(kind, state.range(0));
     for (auto _ : state) {
         try {
             benchmark::DoNotOptimize(InterpolateFields(text, "1", "2", "3", "4", '.'));
-        } catch (const Exception &failure) {
+        } catch (const Exception& failure) {
             benchmark::DoNotOptimize(failure.what());
         }
     }
@@ -103,7 +103,7 @@ BENCHMARK_CAPTURE(BM_LargeFieldRequest, garbage, Field::garbage)
 const bool registered = [] {
     const std::string longArg = "/" + std::to_string(kLong);
     const std::string shortArg = "/" + std::to_string(kShort);
-    for (const char *name : {"BM_LargeTextToNumber/digits", "BM_LargeTextToNumber/fraction",
+    for (const char* name : {"BM_LargeTextToNumber/digits", "BM_LargeTextToNumber/fraction",
                              "BM_LargeTextToNumber/spaces", "BM_LargeTextToNumber/garbage",
                              "BM_LargeFieldRequest/digits", "BM_LargeFieldRequest/garbage"}) {
         const std::string base = name;

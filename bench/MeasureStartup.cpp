@@ -24,29 +24,29 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kSettle{500};
 constexpr std::chrono::seconds kTimeout{30};
 
-long windowPid(Display *display, Window window, Atom pidAtom) {
+long windowPid(Display* display, Window window, Atom pidAtom) {
     Atom type;
     int format;
     unsigned long count, after;
-    unsigned char *data = nullptr;
+    unsigned char* data = nullptr;
     long pid = -1;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
                            &count, &after, &data) == Success &&
         data && format == 32 && count == 1)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long *>(data));
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     if (data)
         XFree(data);
     return pid;
 }
 
-bool viewable(Display *display, Window window) {
+bool viewable(Display* display, Window window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 // A window of the process, at the top level or one below it (inside a window manager's
 // frame), that is mapped with all its ancestors.
-bool showsWindow(Display *display, long pid, Atom pidAtom) {
+bool showsWindow(Display* display, long pid, Atom pidAtom) {
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
@@ -57,7 +57,7 @@ bool showsWindow(Display *display, long pid, Atom pidAtom) {
             found = viewable(display, children[i]);
             continue;
         }
-        Window *inner = nullptr;
+        Window* inner = nullptr;
         unsigned int innerCount = 0;
         if (XQueryTree(display, children[i], &root, &parent, &inner, &innerCount)) {
             for (unsigned int j = 0; j < innerCount && !found; ++j)
@@ -81,18 +81,18 @@ long peakResidentKiB(pid_t pid) {
 }
 
 // Errors from windows that vanish while being looked at are expected.
-int ignoreErrors(Display *, XErrorEvent *) {
+int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: measure_startup PROGRAM [ARG]...\n");
         return 2;
     }
-    Display *display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "measure_startup: cannot open the display\n");
         return 1;

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QLabel label("Label1");
     label.show();

@@ -10,7 +10,7 @@ class MixGenerator {
 
     RequestFields request() {
         RequestFields fields;
-        for (std::string &field : fields)
+        for (std::string& field : fields)
             field = number();
         if (chance(0.2))
             spoil(fields);
@@ -74,10 +74,10 @@ class MixGenerator {
         return text;
     }
 
-    void spoil(RequestFields &fields) {
-        static const char *const kMalformed[] = {"1.5x", "abc", "", "12 34", "1.2.3", "--5", "0x"};
+    void spoil(RequestFields& fields) {
+        static const char* const kMalformed[] = {"1.5x", "abc", "", "12 34", "1.2.3", "--5", "0x"};
         const int kind = between(1, 100);
-        std::string &field = fields[between(0, 4)];
+        std::string& field = fields[between(0, 4)];
         if (kind <= 50) {
             field = kMalformed[between(0, std::size(kMalformed) - 1)];
         } else if (kind <= 70) {

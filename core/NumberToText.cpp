@@ -71,8 +71,8 @@ std::string NumberToText(Extended v, char separator) {
     // sign, 15 digits, separator, "E", sign and the four exponent digits of the extended
     // range.
     char text[32];
-    char *out = text;
-    auto put = [&out](const char *from, int count) { out = std::copy_n(from, count, out); };
+    char* out = text;
+    auto put = [&out](const char* from, int count) { out = std::copy_n(from, count, out); };
     if (v.isNegative())
         *out++ = '-';
     const int e = d.e;
