@@ -10,6 +10,7 @@ if [[ ${1:-} == --quick ]]; then
 fi
 
 scripts/install-deps.sh build test
+scripts/install-deps.sh bench
 scripts/check-format.sh
 
 for preset in "${presets[@]}"; do

@@ -6,6 +6,8 @@ declare -A groups=(
   [build]="g++ cmake ninja-build python3"
   [gui]=""
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
+  # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb.
+  [bench]="libbenchmark-dev qt6-base-dev libx11-dev xvfb openbox x11-utils"
 )
 
 wanted=()
