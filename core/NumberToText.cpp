@@ -60,9 +60,14 @@ std::string NumberToText(Extended v, char separator) {
         }
     }
     assert(prefix >= 100'000'000'000'000 && prefix < 1'000'000'000'000'000);
+    // Written as two halves of 7 and 8 digits, which do not wait on each other.
     char digits[kShownDigits];
-    for (int k = kShownDigits - 1; k >= 0; --k, prefix /= 10)
-        digits[k] = static_cast<char>('0' + prefix % 10);
+    uint32_t high = static_cast<uint32_t>(prefix / 100'000'000);
+    uint32_t low = static_cast<uint32_t>(prefix % 100'000'000);
+    for (int k = kShownDigits - 1; k >= 7; --k, low /= 10)
+        digits[k] = static_cast<char>('0' + low % 10);
+    for (int k = 6; k >= 0; --k, high /= 10)
+        digits[k] = static_cast<char>('0' + high % 10);
     int length = kShownDigits;
     while (digits[length - 1] == '0')
         --length;
