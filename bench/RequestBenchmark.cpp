@@ -50,6 +50,27 @@ const char* baselineOutcome(const RequestFields& f) {
     return "?";
 }
 
+// The requests of the mix that give a result, or that fail: the two sides of the figure,
+// since a failure costs both the core and the baseline a throw of a few microseconds.
+std::vector<RequestFields> part(bool failing) {
+    std::vector<RequestFields> requests;
+    for (const RequestFields& f : mix()) {
+        if ((*ourOutcome(f) != '\0') == failing)
+            requests.push_back(f);
+    }
+    return requests;
+}
+
+const std::vector<RequestFields>& results() {
+    static const std::vector<RequestFields> requests = part(false);
+    return requests;
+}
+
+const std::vector<RequestFields>& failures() {
+    static const std::vector<RequestFields> requests = part(true);
+    return requests;
+}
+
 // The comparison is fair only if both fail on the same requests in the same way.
 void requireSameOutcomes(benchmark::State& state) {
     for (const RequestFields& f : mix()) {
@@ -65,12 +86,14 @@ void requireSameOutcomes(benchmark::State& state) {
     }
 }
 
-void BM_InterpolateFields(benchmark::State& state) {
+void BM_InterpolateFields(benchmark::State& state,
+                          const std::vector<RequestFields>& (*requests)()) {
     requireSameOutcomes(state);
+    const std::vector<RequestFields>& list = requests();
     size_t i = 0;
     for (auto _ : state) {
-        const RequestFields& f = mix()[i];
-        i = (i + 1) % kMixSize;
+        const RequestFields& f = list[i];
+        i = (i + 1) % list.size();
         try {
             benchmark::DoNotOptimize(InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.'));
         } catch (const Exception& failure) {
@@ -79,14 +102,17 @@ void BM_InterpolateFields(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_InterpolateFields);
+BENCHMARK_CAPTURE(BM_InterpolateFields, mix, mix);
+BENCHMARK_CAPTURE(BM_InterpolateFields, results, results);
+BENCHMARK_CAPTURE(BM_InterpolateFields, failures, failures);
 
-void BM_BaselineRequest(benchmark::State& state) {
+void BM_BaselineRequest(benchmark::State& state, const std::vector<RequestFields>& (*requests)()) {
     requireSameOutcomes(state);
+    const std::vector<RequestFields>& list = requests();
     size_t i = 0;
     for (auto _ : state) {
-        const RequestFields& f = mix()[i];
-        i = (i + 1) % kMixSize;
+        const RequestFields& f = list[i];
+        i = (i + 1) % list.size();
         try {
             benchmark::DoNotOptimize(BaselineRequest(f));
         } catch (const BaselineFailure& failure) {
@@ -95,10 +121,17 @@ void BM_BaselineRequest(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BaselineRequest);
+BENCHMARK_CAPTURE(BM_BaselineRequest, mix, mix);
+BENCHMARK_CAPTURE(BM_BaselineRequest, results, results);
+BENCHMARK_CAPTURE(BM_BaselineRequest, failures, failures);
 
-const bool registered = (RegisterRatioBudget("request: InterpolateFields / strtold-printf baseline",
-                                             "BM_InterpolateFields", "BM_BaselineRequest", 0.5),
-                         true);
+const bool registered =
+    (RegisterRatioBudget("request: InterpolateFields / strtold-printf baseline, on the mix",
+                         "BM_InterpolateFields/mix", "BM_BaselineRequest/mix", 0.5),
+     RegisterRatio("request: the same, on the requests of the mix that give a result",
+                   "BM_InterpolateFields/results", "BM_BaselineRequest/results"),
+     RegisterRatio("request: the same, on the requests of the mix that fail",
+                   "BM_InterpolateFields/failures", "BM_BaselineRequest/failures"),
+     true);
 
 } // namespace
