@@ -9,7 +9,7 @@ if [[ ${1:-} == --quick ]]; then
   presets=(default)
 fi
 
-scripts/install-deps.sh build test
+scripts/install-deps.sh build test package
 scripts/install-deps.sh bench
 scripts/check-format.sh
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the named groups that are missing: build, gui, test.
+# Installs the Debian packages of the named groups that are missing: build, gui, test,
+# package, bench.
 set -euo pipefail
 
 declare -A groups=(
   [build]="g++ cmake ninja-build python3"
   [gui]=""
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
+  [package]="dpkg-dev desktop-file-utils appstream file groff-base"
   # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb.
   [bench]="libbenchmark-dev qt6-base-dev libx11-dev xvfb openbox x11-utils"
 )

@@ -1,0 +1,32 @@
+# Where the programs, their manual pages and their desktop files go when installed, and the
+# Debian package made of them. Included last, once every program target exists.
+include(GNUInstallDirs)
+
+# One reverse-DNS id names the launcher, the software-centre entry and the icon, and the
+# window passes it to the desktop as its own desktop file name: that is how compositors and
+# taskbars match the running window to its launcher and icon.
+set(INTERPOLATION_APP_ID io.github.interpolation.Interpolation)
+
+# Debian wants manual pages compressed, without a file name or time stamp in the header,
+# so that repeated builds give the same package.
+function(install_man_page page)
+  get_filename_component(name ${page} NAME)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/man/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${copy}
+    COMMAND gzip -9nf ${copy}
+    DEPENDS ${page}
+    COMMENT "Compressing the manual page ${name}")
+  add_custom_target(man_${name} ALL DEPENDS ${copy}.gz)
+  install(FILES ${copy}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+
+install(TARGETS interpolate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install_man_page(${PROJECT_SOURCE_DIR}/tools/interpolate.1)
+if(TARGET interpolation)
+  install(TARGETS interpolation RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install_man_page(${PROJECT_SOURCE_DIR}/app/desktop/interpolation.1)
+endif()
+
+add_subdirectory(app/desktop)
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Usage: package.sh BUILD_DIR APP_ID WITH_WINDOW
+# Builds the Debian package of BUILD_DIR, checks its files and fields, unpacks it into a
+# scratch root and runs the unpacked interpolate. In CI as root it also installs the
+# package on the machine and purges it again, when that touches nothing already there.
+set -euo pipefail
+build=$1
+id=$2
+with_window=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  fail "cpack could not build the package"
+fi
+debs=("$scratch"/out/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+# Exactly these files, and nothing else: a stray install rule shows up here.
+expected=(
+  ./usr/bin/interpolate
+  ./usr/share/man/man1/interpolate.1.gz
+)
+if [[ $with_window == 1 ]]; then
+  expected+=(
+    ./usr/bin/interpolation
+    ./usr/share/applications/"$id".desktop
+    ./usr/share/icons/hicolor/32x32/apps/"$id".png
+    ./usr/share/icons/hicolor/scalable/apps/"$id".svg
+    ./usr/share/man/man1/interpolation.1.gz
+    ./usr/share/metainfo/"$id".metainfo.xml
+  )
+fi
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$scratch/files"
+printf '%s\n' "${expected[@]}" | sort >"$scratch/expected"
+diff -u "$scratch/expected" "$scratch/files" || fail "the package holds other files than expected"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == interpolation ]] || fail "package name is '$(field Package)'"
+[[ $(field Section) == math ]] || fail "section is '$(field Section)'"
+[[ -n $(field Maintainer) && -n $(field Description) ]] || fail "no maintainer or description"
+depends=$(field Depends)
+echo "Depends: $depends"
+needed=(libc6 libstdc++6)
+[[ $with_window == 1 ]] && needed+=(libqt6widgets6)
+for library in "${needed[@]}"; do
+  [[ ", $depends," == *", $library ("* ]] || fail "Depends lacks a versioned $library"
+done
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+result=$("$root/usr/bin/interpolate" 0 5 10 0 100)
+[[ $result == 50 ]] || fail "the unpacked interpolate printed '$result', not 50"
+zcat "$root/usr/share/man/man1/interpolate.1.gz" | "$here/silent.sh" groff -k -Tutf8 -man -ww -z
+
+if [[ $with_window == 1 ]]; then
+  "$here/silent.sh" desktop-file-validate --no-hints "$root/usr/share/applications/$id.desktop"
+  appstreamcli validate-tree --no-net --strict "$root" >"$scratch/tree.log" 2>&1 ||
+    { cat "$scratch/tree.log"; fail "appstreamcli validate-tree"; }
+  file -b "$root/usr/share/icons/hicolor/32x32/apps/$id.png" |
+    grep -q '^PNG image data, 32 x 32, 4-bit colormap' || fail "the icon is not 32x32 in 16 colours"
+fi
+
+if [[ ${CI:-} != true || $(id -u) -ne 0 ]]; then
+  echo "installed into a scratch root; the system install runs in CI as root"
+  exit 0
+fi
+if dpkg-query -W -f='${db:Status-Status}' interpolation 2>/dev/null | grep -q installed; then
+  echo "interpolation is already installed here: system install skipped"
+  exit 0
+fi
+for path in "${expected[@]}"; do
+  [[ ! -e ${path#.} ]] || { echo "${path#.} exists already: system install skipped"; exit 0; }
+done
+trap 'dpkg --purge interpolation >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+dpkg -i "$deb"
+result=$(/usr/bin/interpolate 0 5 10 0 100)
+[[ $result == 50 ]] || fail "the installed interpolate printed '$result', not 50"
+if [[ $with_window == 1 ]]; then
+  "$here/silent.sh" desktop-file-validate --no-hints "/usr/share/applications/$id.desktop"
+fi
+dpkg --purge interpolation
+for path in "${expected[@]}"; do
+  [[ ! -e ${path#.} ]] || fail "${path#.} is left after purging"
+done
+dpkg-query -W interpolation >/dev/null 2>&1 && fail "dpkg still knows the package after purging"
+echo "installed on the system, ran, purged cleanly"
