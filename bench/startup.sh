@@ -2,12 +2,19 @@
 # Times the calculator's start-up against a minimal Qt Widgets window (one label, the
 # toolkit's floor), both built in the same tree: from launch until the window is mapped and
 # viewable, and the peak resident memory of the process once it shows. Runs under a private
-# Xvfb with openbox, after one warm-up run of each, the two programs taking turns; prints the
-# medians and the ratios. Budget: within 1.10x of the minimal window in both.
+# Xvfb with openbox and a session bus of its own, after one warm-up run of each, the two
+# programs taking turns; prints the medians and the ratios. Budget: within 1.10x of the
+# minimal window in both.
 # Without the calculator built, the minimal window is timed against itself.
 #
 # Usage: bench/startup.sh [--runs N] [BUILD_DIR]   (defaults: 10 runs, build/default)
 set -euo pipefail
+
+# A desktop session has a session bus, which both programs talk to as they start; without
+# one, GLib's D-Bus client tries to start one through X11 autolaunch on every launch.
+if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
 
 runs=10
 while [[ $# -gt 0 && $1 == --* ]]; do

@@ -9,7 +9,7 @@ declare -A groups=(
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
   [package]="dpkg-dev desktop-file-utils appstream file groff-base"
   # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb.
-  [bench]="libbenchmark-dev qt6-base-dev libx11-dev xvfb openbox x11-utils"
+  [bench]="libbenchmark-dev qt6-base-dev libx11-dev xvfb openbox x11-utils dbus"
 )
 
 wanted=()
