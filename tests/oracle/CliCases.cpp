@@ -1,0 +1,76 @@
+// Writes random requests as the interpolate tool reads them, one TAB-separated line each,
+// with the model's answer for each line; and compares the tool's output with those answers.
+//
+//   oracle_cli_cases write SEED COUNT SEPARATOR REQUESTS EXPECTED
+//   oracle_cli_cases compare REQUESTS EXPECTED ACTUAL
+
+#include "Escaped.h"
+#include "ModelInterpolateFields.h"
+#include "NastyInputs.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kReportedMismatches = 10;
+
+int Write(uint64_t seed, long count, char separator, const char* requestsPath,
+          const char* expectedPath) {
+    NastyInputs inputs(seed, true);
+    std::ofstream requests(requestsPath, std::ios::binary);
+    std::ofstream expected(expectedPath, std::ios::binary);
+    for (long i = 0; i < count; ++i) {
+        auto f = inputs.Request(separator);
+        requests << f[0] << '\t' << f[1] << '\t' << f[2] << '\t' << f[3] << '\t' << f[4] << '\n';
+        expected << ModelInterpolateFields(f[0], f[1], f[2], f[3], f[4], separator).Line() << '\n';
+    }
+    return requests && expected ? 0 : 2;
+}
+
+std::vector<std::string> Lines(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int Compare(const char* requestsPath, const char* expectedPath, const char* actualPath) {
+    std::vector<std::string> requests = Lines(requestsPath);
+    std::vector<std::string> expected = Lines(expectedPath);
+    std::vector<std::string> actual = Lines(actualPath);
+    long mismatches = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const std::string* line = i < actual.size() ? &actual[i] : nullptr;
+        if (line && *line == expected[i])
+            continue;
+        if (++mismatches <= kReportedMismatches)
+            std::cout << "line " << i + 1 << ": " << Escaped(requests[i]) << "\n  model "
+                      << Escaped(expected[i]) << "\n  tool  "
+                      << (line ? Escaped(*line) : std::string("(no line)")) << '\n';
+    }
+    if (actual.size() != expected.size())
+        std::cout << "the tool wrote " << actual.size() << " lines for " << expected.size()
+                  << " requests\n";
+    std::cout << expected.size() - mismatches << " of " << expected.size()
+              << " lines agree with the model\n";
+    return mismatches == 0 && actual.size() == expected.size() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string command = argc > 1 ? argv[1] : "";
+    if (command == "write" && argc == 7 && std::string(argv[4]).size() == 1)
+        return Write(std::strtoull(argv[2], nullptr, 10), std::strtol(argv[3], nullptr, 10),
+                     argv[4][0], argv[5], argv[6]);
+    if (command == "compare" && argc == 5)
+        return Compare(argv[2], argv[3], argv[4]);
+    std::cerr << "usage: oracle_cli_cases write SEED COUNT SEPARATOR REQUESTS EXPECTED\n"
+                 "       oracle_cli_cases compare REQUESTS EXPECTED ACTUAL\n";
+    return 2;
+}
