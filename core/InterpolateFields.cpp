@@ -20,9 +20,9 @@ std::optional<Extended> roundToDouble(Extended v) {
 
 } // namespace
 
-RequestOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::string_view xText,
-                                        std::string_view x2Text, std::string_view y1Text,
-                                        std::string_view y2Text, char decimalSeparator) {
+InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::string_view xText,
+                                              std::string_view x2Text, std::string_view y1Text,
+                                              std::string_view y2Text, char decimalSeparator) {
     const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
     Extended values[std::size(texts)];
     for (size_t i = 0; i < std::size(texts); ++i) {

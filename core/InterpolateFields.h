@@ -16,10 +16,11 @@ std::string InterpolateFields(std::string_view x1, std::string_view x, std::stri
                               std::string_view y1, std::string_view y2, char decimalSeparator);
 
 // The result text, or the failure that InterpolateFields throws.
-using RequestOutcome = std::variant<std::string, EConvertError, EZeroDivide, EInvalidOp, EOverflow>;
+using InterpolationOutcome =
+    std::variant<std::string, EConvertError, EZeroDivide, EInvalidOp, EOverflow>;
 
 // The same request with its failure given back instead of thrown, for a caller answering
 // requests in bulk: a throw costs microseconds, more than the whole request otherwise.
-RequestOutcome InterpolateFieldsOutcome(std::string_view x1, std::string_view x,
-                                        std::string_view x2, std::string_view y1,
-                                        std::string_view y2, char decimalSeparator);
+InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1, std::string_view x,
+                                              std::string_view x2, std::string_view y1,
+                                              std::string_view y2, char decimalSeparator);

@@ -73,8 +73,8 @@ int runLines(char separator) {
                   "by TAB, found " + std::to_string(fields.size());
         } else {
             // Not thrown: a throw per failing line would cost more than the lines themselves.
-            RequestOutcome outcome = InterpolateFieldsOutcome(fields[0], fields[1], fields[2],
-                                                              fields[3], fields[4], separator);
+            InterpolationOutcome outcome = InterpolateFieldsOutcome(
+                fields[0], fields[1], fields[2], fields[3], fields[4], separator);
             out = std::visit(
                 Overloaded{[](std::string& text) { return std::move(text); },
                            [](const Exception& failure) { return failureLine(failure); }},

@@ -7,7 +7,7 @@
 namespace {
 
 // The alternative the outcome holds and its text: the result, or the failure's message.
-std::string describe(const RequestOutcome& outcome) {
+std::string describe(const InterpolationOutcome& outcome) {
     return std::visit(
         [](const auto& alternative) -> std::string {
             if constexpr (std::is_same_v<std::decay_t<decltype(alternative)>, std::string>)
