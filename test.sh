@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the format check, then the whole suite on each
-# build variant. --quick: the default build alone.
+# build variant, then native against portable and aarch64 builds of interpolate.
+# --quick: the default build alone.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-presets=(default asan)
+presets=(default asan portable aarch64 fuzz)
+groups=(build gui test guitest package cross fuzz bench)
 if [[ ${1:-} == --quick ]]; then
   presets=(default)
+  groups=(build gui test guitest package bench)
 fi
 
-scripts/install-deps.sh build test package
-scripts/install-deps.sh bench
+scripts/install-deps.sh "${groups[@]}"
 scripts/check-format.sh
 
 for preset in "${presets[@]}"; do
@@ -18,4 +20,14 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
+  if [[ $preset == fuzz ]]; then
+    echo "fuzz: $(grep -ho 'Done [0-9]* runs in [0-9]* second(s)' build/fuzz/Testing/Temporary/LastTest.log | tail -1)"
+  fi
 done
+
+if [[ ${1:-} != --quick ]]; then
+  echo "=== native, portable and aarch64 interpolate agree"
+  scripts/compare-interpolate.sh 500000 build/default/tools/interpolate build/portable/tools/interpolate
+  scripts/compare-interpolate.sh 100000 build/default/tools/interpolate \
+    qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/tools/interpolate
+fi

@@ -2,11 +2,6 @@
 # Debian package made of them. Included last, once every program target exists.
 include(GNUInstallDirs)
 
-# One reverse-DNS id names the launcher, the software-centre entry and the icon, and the
-# window passes it to the desktop as its own desktop file name: that is how compositors and
-# taskbars match the running window to its launcher and icon.
-set(INTERPOLATION_APP_ID io.github.interpolation.Interpolation)
-
 # Debian wants manual pages compressed, without a file name or time stamp in the header,
 # so that repeated builds give the same package.
 function(install_man_page page)

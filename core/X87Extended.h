@@ -1,13 +1,15 @@
 #pragma once
 
+#include "LongDoubleFormat.h"
+
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#if !((defined(__i386__) || defined(__x86_64__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
-#error "long double is not the x87 extended format on this platform"
+// Included only where LONG_DOUBLE_IS_X87 holds; Extended.h takes SoftExtended elsewhere.
+#if !LONG_DOUBLE_IS_X87
+#error "X87Extended needs long double to be the x87 extended format"
 #endif
 
 // The x87 extended format as the processor provides it: every operation is one

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named groups that are missing: build, gui, test,
-# package, bench.
+# guitest, package, cross (the aarch64 cross build run under qemu), fuzz (clang with
+# libFuzzer), bench.
 set -euo pipefail
 
 declare -A groups=(
   [build]="g++ cmake ninja-build python3"
-  [gui]=""
+  [gui]="qt6-base-dev qt6-qpa-plugins libglib2.0-dev pkg-config gsettings-desktop-schemas fonts-dejavu-core"
+  [guitest]="xvfb openbox at-spi2-core python3-pyatspi dbus x11-utils libglib2.0-bin"
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
   [package]="dpkg-dev desktop-file-utils appstream file groff-base"
+  [cross]="g++-aarch64-linux-gnu qemu-user googletest"
+  [fuzz]="clang libclang-rt-dev"
   # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb.
   [bench]="libbenchmark-dev qt6-base-dev libx11-dev xvfb openbox x11-utils dbus"
 )

@@ -1,0 +1,23 @@
+#include "SystemLocale.h"
+
+#include "DecimalSeparator.h"
+
+#include <QLocale>
+
+namespace {
+
+char separatorOf(const QLocale& locale) {
+    return DecimalSeparatorFrom(locale.decimalPoint().toUtf8().toStdString());
+}
+
+} // namespace
+
+char SystemDecimalSeparator() {
+    return separatorOf(QLocale::system());
+}
+
+char RegionDecimalSeparator(const QString& region) {
+    if (!qEnvironmentVariableIsEmpty("LC_ALL") || region.isEmpty())
+        return SystemDecimalSeparator();
+    return separatorOf(QLocale(region));
+}

@@ -1,0 +1,53 @@
+#include "TApplication.h"
+
+#include "ErrorBox.h"
+#include "FormatSettings.h"
+#include "SystemLocale.h"
+
+#include "icon.xpm"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QPointer>
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv),
+      regionWatch_([this](const QString& region) { regionChanged(region); }) {
+    SetDecimalSeparator(SystemDecimalSeparator());
+    setDesktopFileName(QStringLiteral(INTERPOLATION_APP_ID));
+    setWindowIcon(QIcon(QPixmap(icon_xpm)));
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::SetTitle(const QString& title) {
+    title_ = title;
+    setApplicationDisplayName(title);
+}
+
+void TApplication::adopt(TForm* form) {
+    forms_.emplace_back(form);
+    connect(form, &TForm::ExceptionRaised, this, &TApplication::ShowException);
+}
+
+int TApplication::Run() {
+    if (TForm* form = MainForm())
+        form->show();
+    return exec();
+}
+
+void TApplication::ShowException(const QString& message) {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    const QPointer<QWidget> active = activeWindow();
+    const QPointer<QWidget> focus = focusWidget();
+    ShowErrorBox(active ? active.data() : MainForm(), title_, ErrorBoxText(message));
+    if (active)
+        active->activateWindow();
+    if (focus)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TApplication::regionChanged(const QString& region) {
+    SetDecimalSeparator(RegionDecimalSeparator(region));
+}

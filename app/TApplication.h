@@ -1,0 +1,44 @@
+#pragma once
+
+#include "RegionWatch.h"
+#include "TForm.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <vector>
+
+// The application object: its title, the windows it owns (the first created is the main
+// window, whose closing ends the program), the message loop, and the error box for every
+// failure that leaves a click handler. It reads the decimal separator from the user's locale
+// at start and again whenever the desktop's regional format changes.
+class TApplication : public QApplication {
+  public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& title);
+
+    template <class Form> void CreateForm(Form*& reference) {
+        reference = new Form;
+        adopt(reference);
+    }
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Shows the main window and runs the message loop until it is closed; returns the
+    // program's exit code, 0.
+    int Run();
+
+    // The error box for a failure's message, captioned with the title, over the active
+    // window; afterwards that window is active again and the focus back where it was.
+    void ShowException(const QString& message);
+
+  private:
+    void adopt(TForm* form);
+    void regionChanged(const QString& region);
+
+    QString title_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    RegionWatch regionWatch_;
+};

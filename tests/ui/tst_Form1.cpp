@@ -1,0 +1,466 @@
+// The window on its own: its start state, handlers, failures, focus rules and scaling.
+
+#include "QtTestSupport.h"
+
+#include "FormatSettings.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const char* const kTabStops[] = {"Edit1", "Edit2",   "Edit3",   "Edit4",
+                                 "Edit5", "Button1", "Button3", "Button4"};
+const char* const kWindowedControls[] = {
+    "StaticText1", "StaticText2", "StaticText3", "Edit1",   "Edit2",   "Edit3",   "StaticText4",
+    "StaticText5", "Edit4",       "Edit5",       "Button1", "Button3", "Button4", "StaticText6"};
+
+QString focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+
+// Presses `key` on whatever has the focus, `count` times, and lists where the focus went.
+QStringList focusPath(Qt::Key key, Qt::KeyboardModifiers modifiers, int count) {
+    QStringList path;
+    for (int i = 0; i < count; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        path << focusName();
+    }
+    return path;
+}
+
+int scaledBy(int value, int numerator, int denominator) {
+    return static_cast<int>(std::floor(double(value) * numerator / denominator + 0.5));
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    QStringList failures;
+
+    template <class Control> Control* control(const char* name) {
+        return form->findChild<Control*>(QLatin1String(name));
+    }
+    void showActive() {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void setFields(const QStringList& texts) {
+        TEdit* fields[] = {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5};
+        for (int i = 0; i < 5; ++i)
+            fields[i]->setText(texts[i]);
+    }
+    QStringList fields() const {
+        return {form->Edit1->text(), form->Edit2->text(), form->Edit3->text(), form->Edit4->text(),
+                form->Edit5->text()};
+    }
+
+  private slots:
+    void init() {
+        FailOnQtWarnings();
+        SetDecimalSeparator(',');
+        failures.clear();
+        form = std::make_unique<TForm1>();
+        connect(form.get(), &TForm::ExceptionRaised, this,
+                [this](const QString& message) { failures << message; });
+    }
+    void cleanup() { form.reset(); }
+
+    void startState() {
+        showActive();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Интерполяция"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
+        QCOMPARE(form->frameGeometry(), QRect(402, 375, 400, 280));
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint));
+        QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                           Qt::WindowCloseButtonHint)));
+        QCOMPARE(form->backgroundRole(), QPalette::Button);
+        QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Интерполяция"));
+        for (const char* name : kWindowedControls) {
+            QWidget* w = control<QWidget>(name);
+            QCOMPARE(w->font().bold(), QByteArray(name).startsWith("StaticText"));
+        }
+    }
+
+    void designGeometry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("caption");
+        for (const DesignedControl& c : kDesign)
+            QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.geometry << c.caption;
+    }
+    void designGeometry() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, caption);
+        if (form->logicalDpiY() != 96)
+            QSKIP("the design holds at 96 pixels per inch");
+        showActive();
+        QWidget* w = form->findChild<QWidget*>(name);
+        QVERIFY(w);
+        if (caption) {
+            // Sized to its text in whatever font stands in for Tahoma.
+            const QSize text =
+                w->fontMetrics().size(Qt::TextSingleLine, static_cast<QLabel*>(w)->text());
+            QCOMPARE(w->geometry(), QRect(geometry.topLeft(), text + QSize(4, 4)));
+        } else {
+            QCOMPARE(w->geometry(), geometry);
+        }
+    }
+
+    void scalesToScreenResolution() {
+        showActive();
+        const int dpi = form->logicalDpiY();
+        // 11 pixels at 96 dots per inch, rounded to the nearest pixel, halves up (16.5 -> 17).
+        const int fontHeight = scaledBy(11, dpi, 96);
+        if (dpi == 144)
+            QCOMPARE(fontHeight, 17);
+        QCOMPARE(form->font().pixelSize(), fontHeight);
+        const int textHeight = QFontMetrics(form->font()).height();
+        for (const DesignedControl& c : kDesign) {
+            QWidget* w = control<QWidget>(c.name);
+            const QRect expected(scaledBy(c.geometry.x(), textHeight, 13),
+                                 scaledBy(c.geometry.y(), textHeight, 13),
+                                 scaledBy(c.geometry.width(), textHeight, 13),
+                                 scaledBy(c.geometry.height(), textHeight, 13));
+            if (c.caption) {
+                QCOMPARE(w->pos(), expected.topLeft());
+                QCOMPARE(w->font().pixelSize(), scaledBy(11, textHeight, 13));
+                QCOMPARE(w->size(), w->sizeHint());
+            } else {
+                QCOMPARE(w->geometry(), expected);
+            }
+        }
+        QCOMPARE(form->frameGeometry().size(), QSize(400, 280));
+    }
+
+    void interpolate_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("result");
+        // Each row gives a different result if any two fields were read in the wrong order.
+        QTest::newRow("thirds, comma")
+            << ',' << QStringList{"0", "1", "3", "0", "1"} << "0,333333333333333";
+        QTest::newRow("extrapolated, point")
+            << '.' << QStringList{"1", "2.5", "2", "10", "20"} << "25";
+        QTest::newRow("negative, comma") << ',' << QStringList{"-2", "0,5", "2", "4", "-4"} << "-1";
+    }
+    void interpolate() {
+        QFETCH(char, separator);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, result);
+        SetDecimalSeparator(separator);
+        showActive();
+        setFields(texts);
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(form->Label1->text(), result);
+        QCOMPARE(fields(), texts);
+        QCOMPARE(form->Label1->size(), QSize(75, 21));
+        QCOMPARE(focusName(), QStringLiteral("Button4"));
+    }
+
+    void resultIsCutOffAtLabelEdge() {
+        showActive();
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QVERIFY(form->Label1->fontMetrics().horizontalAdvance(form->Label1->text()) > 75);
+        QCOMPARE(form->Label1->size(), QSize(75, 21));
+        QCOMPARE(form->Label1->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QVERIFY(!form->Label1->wordWrap());
+    }
+
+    void failureLeavesWindowUnchanged_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all zero, invalid operation")
+            << QStringList(5, "0") << "Invalid floating point operation";
+        QTest::newRow("same X, division by zero")
+            << QStringList{"1", "0", "1", "2", "3"} << "Floating point division by zero";
+        QTest::newRow("beyond double, overflow")
+            << QStringList{"0", "1", "1e309", "0", "1"} << "Floating point overflow";
+        QTest::newRow("not a number") << QStringList{"0", "1", "2", "abc", "1"}
+                                      << "'abc' is not a valid floating point value";
+        QTest::newRow("empty field")
+            << QStringList{"0", "", "2", "0", "1"} << "'' is not a valid floating point value";
+        QTest::newRow("other separator") << QStringList{"0.5", "1", "2", "0", "1"}
+                                         << "'0.5' is not a valid floating point value";
+        QTest::newRow("Cyrillic quoted back")
+            << QStringList{"0", "1", "2", "0", "один"}
+            << QStringLiteral("'один' is not a valid floating point value");
+    }
+    void failureLeavesWindowUnchanged() {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, message);
+        showActive();
+        setFields(texts);
+        form->Label1->setText(QStringLiteral("earlier"));
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(failures, QStringList{message});
+        QCOMPARE(form->Label1->text(), QStringLiteral("earlier"));
+        QCOMPARE(fields(), texts);
+        QVERIFY(form->isVisible());
+    }
+
+    void resetAfterFailure() {
+        showActive();
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        form->Edit3->setText(QStringLiteral("7"));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
+        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(failures.size(), 1);
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(failures, QStringList(2, QStringLiteral("Invalid floating point operation")));
+        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+    }
+
+    void exitClosesWindow() {
+        showActive();
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+    }
+
+    void firstActivationSelectsEdit1() {
+        showActive();
+        QCOMPARE(focusName(), QStringLiteral("Edit1"));
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("0"));
+        QTest::keyClicks(form->Edit1, QStringLiteral("5"));
+        QCOMPARE(form->Edit1->text(), QStringLiteral("5"));
+    }
+
+    void tabOrderWraps() {
+        showActive();
+        QStringList forward(std::begin(kTabStops) + 1, std::end(kTabStops));
+        forward << kTabStops[0];
+        QCOMPARE(focusPath(Qt::Key_Tab, Qt::NoModifier, 8), forward);
+        QStringList backward(std::rbegin(kTabStops), std::rend(kTabStops));
+        QCOMPARE(focusPath(Qt::Key_Tab, Qt::ShiftModifier, 8), backward);
+        QCOMPARE(focusPath(Qt::Key_Backtab, Qt::ShiftModifier, 1), QStringList{"Button4"});
+    }
+
+    void arrowsVisitEveryWindowedControl() {
+        showActive();
+        form->Button4->setFocus();
+        QCOMPARE(
+            focusPath(Qt::Key_Down, Qt::NoModifier, 5),
+            (QStringList{"StaticText6", "StaticText1", "StaticText2", "StaticText3", "Edit1"}));
+        form->Button1->setFocus();
+        QCOMPARE(focusPath(Qt::Key_Right, Qt::NoModifier, 2), (QStringList{"Button3", "Button4"}));
+        form->StaticText4->setFocus();
+        QCOMPARE(focusPath(Qt::Key_Up, Qt::NoModifier, 1), QStringList{"Edit3"});
+        form->StaticText1->setFocus();
+        QCOMPARE(focusPath(Qt::Key_Left, Qt::NoModifier, 2),
+                 (QStringList{"StaticText6", "Button4"}));
+        // From a caption, Tab goes on to the next tab stop after it.
+        form->StaticText5->setFocus();
+        QCOMPARE(focusPath(Qt::Key_Tab, Qt::NoModifier, 1), QStringList{"Edit4"});
+    }
+
+    void arrowsMoveCaretInField() {
+        showActive();
+        form->Edit2->setText(QStringLiteral("123"));
+        form->Edit2->setFocus(Qt::MouseFocusReason);
+        form->Edit2->setCursorPosition(3);
+        const QList<std::pair<Qt::Key, int>> steps = {
+            {Qt::Key_Left, 2}, {Qt::Key_Up, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 3}};
+        for (const auto& [key, position] : steps) {
+            QTest::keyClick(form->Edit2, key);
+            QCOMPARE(form->Edit2->cursorPosition(), position);
+            QCOMPARE(focusName(), QStringLiteral("Edit2"));
+        }
+    }
+
+    void captionsAndLabelNeverTakeFocusByMouse() {
+        showActive();
+        for (QWidget* w :
+             {static_cast<QWidget*>(form->StaticText1), static_cast<QWidget*>(form->StaticText6),
+              static_cast<QWidget*>(form->Label1)}) {
+            // Through the window, as a real click comes: the caption lets it pass to the form.
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                              w->mapTo(form.get(), w->rect().center()));
+            QCOMPARE(focusName(), QStringLiteral("Edit1"));
+        }
+    }
+
+    void keyboardEntrySelectsWholeText() {
+        showActive();
+        form->Edit2->setText(QStringLiteral("12,5"));
+        form->Edit5->setText(QStringLiteral("-3"));
+        QTest::keyClick(form->Edit1, Qt::Key_Tab);
+        QCOMPARE(form->Edit2->selectedText(), QStringLiteral("12,5"));
+        form->Edit1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(form->Edit1, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(form->Button4, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(form->Button3, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(form->Button1, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("Edit5"));
+        QCOMPARE(form->Edit5->selectedText(), QStringLiteral("-3"));
+        form->StaticText5->setFocus();
+        QTest::keyClick(form->StaticText5, Qt::Key_Right);
+        QCOMPARE(form->Edit4->selectedText(), QStringLiteral("0"));
+    }
+
+    void mouseClickPlacesCaret() {
+        showActive();
+        form->Edit3->setText(QStringLiteral("12345"));
+        QTest::mouseClick(form->Edit3, Qt::LeftButton, {}, QPoint(70, 10));
+        QCOMPARE(focusName(), QStringLiteral("Edit3"));
+        QVERIFY(!form->Edit3->hasSelectedText());
+        QCOMPARE(form->Edit3->cursorPosition(), 5);
+    }
+
+    void enterAndSpacePressFocusedButton_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return") << Qt::Key_Return;
+        QTest::newRow("Enter") << Qt::Key_Enter;
+        QTest::newRow("Space") << Qt::Key_Space;
+    }
+    void enterAndSpacePressFocusedButton() {
+        QFETCH(Qt::Key, key);
+        showActive();
+        setFields({"0", "1", "2", "0", "2"});
+        form->Button4->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->Button4, key);
+        QCOMPARE(form->Label1->text(), QStringLiteral("1"));
+        form->Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->Button1, key);
+        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(focusName(), QStringLiteral("Button1"));
+        QCOMPARE(failures, QStringList());
+    }
+
+    void enterAndEscapePressNothingElsewhere() {
+        showActive();
+        setFields({"0", "1", "2", "0", "2"});
+        for (QWidget* w :
+             {static_cast<QWidget*>(form->Edit1), static_cast<QWidget*>(form->StaticText2)}) {
+            w->setFocus(Qt::TabFocusReason);
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+                QTest::keyClick(w, key);
+        }
+        form->Button4->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->Button4, Qt::Key_Escape);
+        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(failures, QStringList());
+        for (const char* name : kTabStops) {
+            if (auto* button = qobject_cast<QPushButton*>(control<QWidget>(name)))
+                QVERIFY(!button->isDefault() && !button->autoDefault());
+        }
+    }
+
+    void fieldHasNoLengthLimit() {
+        const QString text(100'000, u'7');
+        form->Edit1->setText(text);
+        QCOMPARE(form->Edit1->text(), text);
+        form->Edit1->end(false);
+        form->Edit1->insert(QStringLiteral("8"));
+        QCOMPARE(form->Edit1->text().size(), 100'001);
+    }
+
+    void millionCharactersFailOnce() {
+        showActive();
+        const QString text(1'000'000, u'x');
+        form->Edit2->setText(text);
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QCOMPARE(failures, QStringList{"'" + text + "' is not a valid floating point value"});
+        QCOMPARE(form->Edit2->text().size(), text.size());
+    }
+
+    void scrollsWhenSmallerThanControls() {
+        showActive();
+        const QRect button3 = form->Button3->geometry();
+        form->resize(600, 500);
+        QTRY_COMPARE(form->size(), QSize(600, 500));
+        QCOMPARE(form->Button3->geometry(), button3);
+        QVERIFY(!form->horizontalScrollBar()->isVisible());
+        QVERIFY(!form->verticalScrollBar()->isVisible());
+        form->resize(335, 225);
+        QTRY_COMPARE(form->size(), QSize(335, 225));
+        QVERIFY(!form->horizontalScrollBar()->isVisible());
+        QVERIFY(!form->verticalScrollBar()->isVisible());
+        form->resize(334, 400);
+        QTRY_VERIFY(form->horizontalScrollBar()->isVisible() &&
+                    !form->verticalScrollBar()->isVisible());
+        form->resize(400, 224);
+        QTRY_VERIFY(form->verticalScrollBar()->isVisible() &&
+                    !form->horizontalScrollBar()->isVisible());
+        QCOMPARE(form->Button3->geometry(), button3);
+    }
+
+    void accessibleNamesFollowCaptions_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("X1") << "StaticText1"
+                            << "Edit1"
+                            << "X1";
+        QTest::newRow("X") << "StaticText2"
+                           << "Edit2"
+                           << "X";
+        QTest::newRow("X2") << "StaticText3"
+                            << "Edit3"
+                            << "X2";
+        QTest::newRow("Y1") << "StaticText4"
+                            << "Edit4"
+                            << "Y1";
+        QTest::newRow("Y2") << "StaticText5"
+                            << "Edit5"
+                            << "Y2";
+        QTest::newRow("Y") << "StaticText6"
+                           << "Label1" << QStringLiteral("Результат");
+    }
+    void accessibleNamesFollowCaptions() {
+        QFETCH(QString, caption);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        auto* label = form->findChild<QLabel*>(caption);
+        QWidget* target = form->findChild<QWidget*>(control);
+        QCOMPARE(label->buddy(), target);
+        QCOMPARE(label->accessibleName(), label->text());
+        QCOMPARE(target->accessibleName(), name);
+        QVERIFY(!target->accessibleDescription().isEmpty());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().first->object(), label);
+    }
+
+    void resultReadableUnderItsName() {
+        showActive();
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form->Label1);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Результат"));
+        QVERIFY(accessible->textInterface());
+        QCOMPARE(accessible->textInterface()->text(0, -1), QStringLiteral("0,333333333333333"));
+        QCOMPARE(accessible->textInterface()->characterCount(), 17);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    PrivateRuntimeDirectory runtime;
+    QApplication application(argc, argv);
+    Form1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Form1.moc"

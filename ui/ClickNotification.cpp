@@ -1,0 +1,6 @@
+#include "ClickNotification.h"
+
+QEvent::Type ClickNotification::EventType() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}

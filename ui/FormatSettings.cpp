@@ -1,0 +1,15 @@
+#include "FormatSettings.h"
+
+namespace {
+
+char decimalSeparator = '.';
+
+} // namespace
+
+char DecimalSeparator() {
+    return decimalSeparator;
+}
+
+void SetDecimalSeparator(char separator) {
+    decimalSeparator = separator;
+}

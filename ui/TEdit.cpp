@@ -1,0 +1,44 @@
+#include "TEdit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include <limits>
+
+namespace {
+
+bool withWindow(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(std::numeric_limits<int>::max());
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const bool returning = withWindow(event->reason()) && leftWithWindow_;
+    if (event->reason() != Qt::MouseFocusReason && !returning)
+        selectAll();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    leftWithWindow_ = withWindow(event->reason());
+    QLineEdit::focusOutEvent(event);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    // A single line has no line to move to: Up and Down move the caret as Left and Right do,
+    // instead of passing to the window.
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        QKeyEvent caretKey(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
+                           event->modifiers(), event->text(), event->isAutoRepeat(),
+                           static_cast<quint16>(event->count()));
+        QLineEdit::keyPressEvent(&caretKey);
+        event->setAccepted(caretKey.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A single-line field with no length limit. Entered from the keyboard, or by the window's
+// first activation, it selects its whole text, so typing replaces it; a mouse click places
+// the caret instead.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+  public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // The focus left with the whole window (another window or a popup became active), so
+    // its return is no entry and keeps the selection as it was.
+    bool leftWithWindow_ = false;
+};

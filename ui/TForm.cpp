@@ -1,0 +1,226 @@
+#include "TForm.h"
+
+#include "ClickNotification.h"
+#include "Failures.h"
+#include "TButton.h"
+
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+namespace {
+
+// number * numerator / denominator to the nearest integer, halves rounded up; for
+// non-negative operands, which all of a window's sizes and positions are.
+int MulDiv(int number, int numerator, int denominator) {
+    return static_cast<int>((2LL * number * numerator + denominator) / (2LL * denominator));
+}
+
+QRect scaled(const QRect& r, int numerator, int denominator) {
+    return QRect(MulDiv(r.x(), numerator, denominator), MulDiv(r.y(), numerator, denominator),
+                 MulDiv(r.width(), numerator, denominator),
+                 MulDiv(r.height(), numerator, denominator));
+}
+
+// To assistive technology the form is a window, not the scroll area it is built on.
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(QWidget* parent) : QScrollArea(parent) {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(factoryInstalled);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm::setFrameGeometry(const QRect& frame) {
+    // Qt knows the frame only once a window manager has put one round the window: until
+    // then the client area takes the whole frame, and fitFrame() corrects it.
+    designFrame_ = frame;
+    framePending_ = true;
+    move(frame.topLeft());
+    resize(frame.size());
+}
+
+void TForm::setColor(QPalette::ColorRole role) {
+    // The viewport has no role of its own and paints with the window's.
+    setBackgroundRole(role);
+}
+
+void TForm::Loaded() {
+    scaleToScreen();
+    // The captions size themselves to their text when polished.
+    ensurePolished();
+    collectTabOrder();
+
+    QSize extent;
+    for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect r = control->geometry();
+        extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
+    }
+    widget()->setMinimumSize(extent);
+}
+
+void TForm::scaleToScreen() {
+    QFont windowFont = font();
+    const int designHeight = windowFont.pixelSize() > 0
+                                 ? windowFont.pixelSize()
+                                 : MulDiv(windowFont.pointSize(), pixelsPerInch_, 72);
+    windowFont.setPixelSize(MulDiv(designHeight, logicalDpiY(), pixelsPerInch_));
+    setFont(windowFont);
+
+    const int textHeight =
+        QFontMetrics(windowFont).size(Qt::TextSingleLine, QStringLiteral("0")).height();
+    if (textHeight == textHeight_)
+        return;
+    for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        control->setGeometry(scaled(control->geometry(), textHeight, textHeight_));
+        // A control with a font of its own keeps it, scaled by the text height rather than
+        // following the window font.
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            QFont own = control->font();
+            own.setPixelSize(MulDiv(designHeight, textHeight, textHeight_));
+            control->setFont(own);
+        }
+    }
+}
+
+void TForm::collectTabOrder() {
+    tabOrder_.clear();
+    for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->property("TabOrder").isValid())
+            tabOrder_.append(control);
+    }
+    std::stable_sort(tabOrder_.begin(), tabOrder_.end(), [](QWidget* a, QWidget* b) {
+        return a->property("TabOrder").toInt() < b->property("TabOrder").toInt();
+    });
+
+    // Qt's own focus chain follows the tab stops too: it picks the focus when a window
+    // is activated and orders the controls for assistive technology.
+    QWidget* previous = nullptr;
+    for (QWidget* control : tabOrder_) {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+void TForm::SelectNext(QWidget* control, bool forward, bool tabStopsOnly) {
+    const qsizetype count = tabOrder_.size();
+    qsizetype from = tabOrder_.indexOf(control);
+    if (from < 0)
+        from = forward ? count - 1 : 0;
+    for (qsizetype step = 1; step <= count; ++step) {
+        QWidget* candidate = tabOrder_[(from + (forward ? step : count - step)) % count];
+        if (!candidate->isEnabled() || !candidate->isVisibleTo(this))
+            continue;
+        if (tabStopsOnly && !(candidate->focusPolicy() & Qt::TabFocus))
+            continue;
+        candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        ensureWidgetVisible(candidate, 0, 0);
+        return;
+    }
+}
+
+bool TForm::NavigateByArrowKey(QWidget* control, QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    bool forward;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        forward = false;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        forward = true;
+        break;
+    default:
+        return false;
+    }
+    TForm* form = Of(control);
+    if (!form)
+        return false;
+    form->SelectNext(control, forward, false);
+    return true;
+}
+
+TForm* TForm::Of(QWidget* control) {
+    return qobject_cast<TForm*>(control->window());
+}
+
+bool TForm::event(QEvent* event) {
+    if (event->type() == ClickNotification::EventType()) {
+        dispatchClick(static_cast<ClickNotification*>(event)->Sender());
+        return true;
+    }
+    const bool handled = QScrollArea::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        fitFrame();
+        break;
+    case QEvent::WindowActivate:
+        fitFrame();
+        if (!activated_) {
+            activated_ = true;
+            SelectNext(nullptr, true, true);
+        }
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TForm::dispatchClick(TButton* sender) {
+    // The handler's failure is caught here, before control returns into Qt, which cannot
+    // pass an exception through its event loop; it is reported once the handler is left.
+    std::optional<QString> failure;
+    try {
+        sender->Click();
+    } catch (const Exception& exception) {
+        const std::string& message = exception.Message();
+        failure = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    } catch (const std::exception& exception) {
+        failure = QString::fromUtf8(exception.what());
+    }
+    if (failure)
+        emit ExceptionRaised(*failure);
+}
+
+void TForm::fitFrame() {
+    if (!framePending_)
+        return;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (outer == inner)
+        return;
+    framePending_ = false;
+    resize(designFrame_.size() - (outer.size() - inner.size()));
+    move(designFrame_.topLeft());
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+    SelectNext(focusWidget(), next, true);
+    return true;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    // Unlike a scroll area, the window takes no keys of its own: the arrows and page keys
+    // that a control leaves do not scroll it.
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QPalette>
+#include <QRect>
+#include <QScrollArea>
+
+class QKeyEvent;
+class TButton;
+
+// A top-level window built from a form description. Its controls live on the client area,
+// which scrolls when the window is smaller than they need. The form places its outer frame,
+// scales its design to the screen's resolution, moves the focus by the tab order and catches
+// every failure of a click handler, reporting it through ExceptionRaised.
+//
+// The description sets the window's properties and its controls, each windowed control
+// with a "TabOrder" property; the derived class calls Loaded() once its description is set up.
+class TForm : public QScrollArea {
+    Q_OBJECT
+    // The outer frame, caption bar and border included, at which the window opens.
+    Q_PROPERTY(QRect FrameGeometry READ frameGeometry WRITE setFrameGeometry)
+    Q_PROPERTY(Qt::WindowFlags WindowFlags READ windowFlags WRITE setWindowFlags)
+    Q_PROPERTY(QPalette::ColorRole Color READ backgroundRole WRITE setColor)
+    // The resolution the description was made at, and the height of the text "0" in the
+    // window font there.
+    Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE setPixelsPerInch)
+    Q_PROPERTY(int TextHeight READ TextHeight WRITE setTextHeight)
+
+  public:
+    explicit TForm(QWidget* parent = nullptr);
+
+    void setFrameGeometry(const QRect& frame);
+    void setColor(QPalette::ColorRole role);
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void setPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
+    int TextHeight() const { return textHeight_; }
+    void setTextHeight(int textHeight) { textHeight_ = textHeight; }
+
+    // Moves the focus from `control` to the next or previous windowed control in tab order,
+    // wrapping round; with tabStopsOnly, to tab stops alone.
+    void SelectNext(QWidget* control, bool forward, bool tabStopsOnly);
+
+    // The arrow keys' rule for a button or a caption that has the focus: Left and Up to the
+    // previous windowed control, Right and Down to the next. Returns whether it took the key.
+    static bool NavigateByArrowKey(QWidget* control, QKeyEvent* event);
+
+    static TForm* Of(QWidget* control);
+
+  signals:
+    // A click handler failed; the window is as the handler left it.
+    void ExceptionRaised(const QString& message);
+
+  protected:
+    void Loaded();
+
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void scaleToScreen();
+    void collectTabOrder();
+    void dispatchClick(TButton* sender);
+    void fitFrame();
+
+    QRect designFrame_;
+    bool framePending_ = false;
+    bool activated_ = false;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 13;
+    // The windowed controls in tab order, tab stops or not.
+    QList<QWidget*> tabOrder_;
+};

@@ -1,0 +1,87 @@
+#include "TLabel.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+// A label that assistive technology knows by its accessible name (what it shows, such as
+// "Результат") still gives its current text through the text interface; Qt's own label
+// interface offers the text only as the name.
+class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && label()->accessibleName().isEmpty())
+            return label()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString shown = label()->text();
+        if (endOffset < 0 || endOffset > shown.size())
+            endOffset = static_cast<int>(shown.size());
+        return startOffset < 0 || startOffset >= endOffset
+                   ? QString()
+                   : shown.sliced(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(label()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QString shown = label()->text();
+        if (offset < 0 || offset >= shown.size())
+            return QRect();
+        const QFontMetrics metrics = label()->fontMetrics();
+        const QRect local(metrics.horizontalAdvance(shown.first(offset)), 0,
+                          metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return QRect(label()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QString shown = label()->text();
+        const int x = label()->mapFromGlobal(point).x();
+        const QFontMetrics metrics = label()->fontMetrics();
+        for (int offset = 0; offset < shown.size(); ++offset) {
+            if (x < metrics.horizontalAdvance(shown.first(offset + 1)))
+                return offset;
+        }
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        return QString();
+    }
+
+  private:
+    TLabel* label() const { return static_cast<TLabel*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
+    if (className == QLatin1String("TLabel") && object && object->isWidgetType())
+        return new TLabelAccessible(static_cast<TLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
+    Q_UNUSED(factoryInstalled);
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(false);
+}
