@@ -48,6 +48,9 @@ std::string failureLine(const Exception& failure) {
 
 template <class... Visitor> struct Overloaded : Visitor... { using Visitor::operator()...; };
 
+// Clang before 17 deduces no aggregate's template arguments by itself.
+template <class... Visitor> Overloaded(Visitor...) -> Overloaded<Visitor...>;
+
 std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     size_t start = 0;
