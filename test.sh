@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 presets=(default asan portable aarch64 fuzz)
-groups=(build gui test guitest package cross fuzz)
+groups=(build gui test guitest package cross fuzz bench)
 if [[ ${1:-} == --quick ]]; then
   presets=(default)
-  groups=(build gui test guitest package)
+  groups=(build gui test guitest package bench)
 fi
 
 scripts/install-deps.sh "${groups[@]}"

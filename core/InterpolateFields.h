@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Failures.h"
+
 #include <string>
 #include <string_view>
+#include <variant>
 
 // The value at X of the line through (X1, Y1) and (X2, Y2), from the five field texts,
 // as the text to show: Y = Y2 - (Y2 - Y1) / (X2 - X1) * (X2 - X), worked in extended
@@ -11,3 +14,13 @@
 // beyond the double range, EZeroDivide when X1 = X2 and EInvalidOp when also Y1 = Y2.
 std::string InterpolateFields(std::string_view x1, std::string_view x, std::string_view x2,
                               std::string_view y1, std::string_view y2, char decimalSeparator);
+
+// The result text, or the failure that InterpolateFields throws.
+using InterpolationOutcome =
+    std::variant<std::string, EConvertError, EZeroDivide, EInvalidOp, EOverflow>;
+
+// The same request with its failure given back instead of thrown, for a caller answering
+// requests in bulk: a throw costs microseconds, more than the whole request otherwise.
+InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1, std::string_view x,
+                                              std::string_view x2, std::string_view y1,
+                                              std::string_view y2, char decimalSeparator);

@@ -2,8 +2,11 @@
 
 #include "PowersOfTen.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -56,35 +59,50 @@ std::string NumberToText(Extended v, char separator) {
             ++d.e;
         }
     }
-    std::string digits = std::to_string(prefix);
-    assert(digits.size() == kShownDigits);
-    digits.erase(digits.find_last_not_of('0') + 1);
+    assert(prefix >= 100'000'000'000'000 && prefix < 1'000'000'000'000'000);
+    // Written as two halves of 7 and 8 digits, which do not wait on each other.
+    char digits[kShownDigits];
+    uint32_t high = static_cast<uint32_t>(prefix / 100'000'000);
+    uint32_t low = static_cast<uint32_t>(prefix % 100'000'000);
+    for (int k = kShownDigits - 1; k >= 7; --k, low /= 10)
+        digits[k] = static_cast<char>('0' + low % 10);
+    for (int k = 6; k >= 0; --k, high /= 10)
+        digits[k] = static_cast<char>('0' + high % 10);
+    int length = kShownDigits;
+    while (digits[length - 1] == '0')
+        --length;
 
-    std::string text = v.isNegative() ? "-" : "";
+    // The text is put together in place and copied out once. The longest is scientific:
+    // sign, 15 digits, separator, "E", sign and the four exponent digits of the extended
+    // range.
+    char text[32];
+    char* out = text;
+    auto put = [&out](const char* from, int count) { out = std::copy_n(from, count, out); };
+    if (v.isNegative())
+        *out++ = '-';
     const int e = d.e;
-    const int length = static_cast<int>(digits.size());
     if (e > kShownDigits || e < -3) {
-        text += digits[0];
+        *out++ = digits[0];
         if (length > 1) {
-            text += separator;
-            text.append(digits, 1);
+            *out++ = separator;
+            put(digits + 1, length - 1);
         }
-        text += 'E';
-        text += std::to_string(e - 1);
+        *out++ = 'E';
+        out = std::to_chars(out, std::end(text), e - 1).ptr;
     } else if (e >= 1) {
         if (length <= e) {
-            text += digits;
-            text.append(e - length, '0');
+            put(digits, length);
+            out = std::fill_n(out, e - length, '0');
         } else {
-            text.append(digits, 0, e);
-            text += separator;
-            text.append(digits, e);
+            put(digits, e);
+            *out++ = separator;
+            put(digits + e, length - e);
         }
     } else {
-        text += '0';
-        text += separator;
-        text.append(-e, '0');
-        text += digits;
+        *out++ = '0';
+        *out++ = separator;
+        out = std::fill_n(out, -e, '0');
+        put(digits, length);
     }
-    return text;
+    return std::string(text, out);
 }

@@ -10,6 +10,9 @@ namespace {
 // a digit left over then makes the text invalid.
 constexpr int kExponentDigitLimit = 500;
 
+// Integers below this are exact in an int64 and in the extended format's 64-bit significand.
+constexpr int64_t kExactLimit = 1'000'000'000'000'000'000;
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -29,14 +32,29 @@ std::optional<Extended> TextToNumber(std::string_view text, char separator) {
     if (i < end && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
 
+    // The digits' integer is built in an int64 while it stays below 10^18: up to there
+    // every step of multiplying by ten and adding a digit is exact in the extended format
+    // as well, so the integer is the value those steps give, at a fraction of their cost.
+    // From there on each step is an extended operation, rounded.
+    int64_t exactValue = 0;
+    bool exact = true;
     Extended value;
     bool overflowed = false;
     bool tookMantissa = false;
     int64_t fractionDigits = 0;
     auto takeDigits = [&](bool fraction) {
         for (; i < end && isDigit(text[i]); ++i) {
-            value = value.mulTenAdd(text[i] - '0');
-            overflowed = overflowed || value.isInf();
+            const int digit = text[i] - '0';
+            if (exact && exactValue < kExactLimit / 10) {
+                exactValue = exactValue * 10 + digit;
+            } else {
+                if (exact) {
+                    value = Extended::fromInt64(exactValue);
+                    exact = false;
+                }
+                value = value.mulTenAdd(digit);
+                overflowed = overflowed || value.isInf();
+            }
             fractionDigits += fraction;
             tookMantissa = true;
         }
@@ -49,6 +67,8 @@ std::optional<Extended> TextToNumber(std::string_view text, char separator) {
     }
     if (!tookMantissa)
         return std::nullopt;
+    if (exact)
+        value = Extended::fromInt64(exactValue);
 
     int exponent = 0;
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {

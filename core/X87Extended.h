@@ -2,6 +2,7 @@
 
 #include "LongDoubleFormat.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -68,7 +69,13 @@ class X87Extended {
     bool isInf() const { return std::isinf(v_); }
     bool isNegative() const { return std::signbit(v_); }
     // Requires a finite non-zero value: b with 2^b <= |a| < 2^(b+1).
-    int binaryExponent() const { return std::ilogb(v_); }
+    // Read from the bits: std::ilogb is a library call, a tenth of a whole conversion.
+    int binaryExponent() const {
+        const int biased = signExp() & 0x7FFF;
+        if (biased != 0)
+            return biased - 16383;
+        return -16382 - std::countl_zero(sig()); // subnormal: the leading one's place
+    }
 
     friend bool operator==(X87Extended a, X87Extended b) { return a.v_ == b.v_; }
     friend bool operator<(X87Extended a, X87Extended b) { return a.v_ < b.v_; }

@@ -12,7 +12,8 @@ declare -A groups=(
   [package]="dpkg-dev desktop-file-utils appstream file groff-base"
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
   [fuzz]="clang libclang-rt-dev"
-  [bench]="libbenchmark-dev"
+  # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb.
+  [bench]="libbenchmark-dev qt6-base-dev libx11-dev xvfb openbox x11-utils dbus"
   [screenshot]="imagemagick"
 )
 

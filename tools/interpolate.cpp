@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -45,6 +46,11 @@ std::string failureLine(const Exception& failure) {
     return std::string(failure.ClassName()) + ": " + failure.Message();
 }
 
+template <class... Visitor> struct Overloaded : Visitor... { using Visitor::operator()...; };
+
+// Clang before 17 deduces no aggregate's template arguments by itself.
+template <class... Visitor> Overloaded(Visitor...) -> Overloaded<Visitor...>;
+
 std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     size_t start = 0;
@@ -56,6 +62,9 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 
 int runLines(char separator) {
     const bool interactive = isatty(STDOUT_FILENO);
+    // Reading from a stream tied to std::cout flushes it first, which would write every
+    // line on its own; a terminal gets its flush after each line below.
+    std::cin.tie(nullptr);
     std::string line;
     std::string out;
     for (long lineNumber = 1; std::getline(std::cin, line); ++lineNumber) {
@@ -66,11 +75,13 @@ int runLines(char separator) {
             out = "error: line " + std::to_string(lineNumber) + ": expected 5 fields separated " +
                   "by TAB, found " + std::to_string(fields.size());
         } else {
-            try {
-                out = request(fields, separator);
-            } catch (const Exception& failure) {
-                out = failureLine(failure);
-            }
+            // Not thrown: a throw per failing line would cost more than the lines themselves.
+            InterpolationOutcome outcome = InterpolateFieldsOutcome(
+                fields[0], fields[1], fields[2], fields[3], fields[4], separator);
+            out = std::visit(
+                Overloaded{[](std::string& text) { return std::move(text); },
+                           [](const Exception& failure) { return failureLine(failure); }},
+                outcome);
         }
         std::cout << out << '\n';
         if (interactive)

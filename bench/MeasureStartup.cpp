@@ -1,0 +1,148 @@
+// measure_startup PROGRAM [ARG]...: starts PROGRAM on the X display of $DISPLAY and prints
+// two figures: the milliseconds from launch until a window of that process is mapped and
+// viewable, and the process's peak resident memory in KiB, read just before it is ended.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Time after the window shows before the memory is read, so that the first frame is drawn.
+constexpr std::chrono::milliseconds kSettle{500};
+constexpr std::chrono::seconds kTimeout{30};
+
+long windowPid(Display* display, Window window, Atom pidAtom) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+bool viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// A window of the process, at the top level or one below it (inside a window manager's
+// frame), that is mapped with all its ancestors.
+bool showsWindow(Display* display, long pid, Atom pidAtom) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        if (windowPid(display, children[i], pidAtom) == pid) {
+            found = viewable(display, children[i]);
+            continue;
+        }
+        Window* inner = nullptr;
+        unsigned int innerCount = 0;
+        if (XQueryTree(display, children[i], &root, &parent, &inner, &innerCount)) {
+            for (unsigned int j = 0; j < innerCount && !found; ++j)
+                found = windowPid(display, inner[j], pidAtom) == pid && viewable(display, inner[j]);
+            if (inner)
+                XFree(inner);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+long peakResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Errors from windows that vanish while being looked at are expected.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: measure_startup PROGRAM [ARG]...\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "measure_startup: cannot open the display\n");
+        return 1;
+    }
+    XSetErrorHandler(ignoreErrors);
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    const Clock::time_point launched = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ConnectionNumber(display));
+        execvp(argv[1], argv + 1);
+        std::fprintf(stderr, "measure_startup: cannot run %s: %s\n", argv[1], std::strerror(errno));
+        _exit(127);
+    }
+
+    // Look again whenever the display reports a change below the root, and every
+    // millisecond besides, since a map inside a frame is not reported at the root.
+    bool shown = false;
+    int status = 0;
+    while (!(shown = showsWindow(display, pid, pidAtom))) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            std::fprintf(stderr, "measure_startup: %s ended before showing a window\n", argv[1]);
+            return 1;
+        }
+        if (Clock::now() - launched > kTimeout)
+            break;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, 1);
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
+
+    if (shown)
+        std::this_thread::sleep_for(kSettle);
+    const long peak = peakResidentKiB(pid);
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+    XCloseDisplay(display);
+    if (!shown) {
+        std::fprintf(stderr, "measure_startup: %s showed no window within %lld s\n", argv[1],
+                     static_cast<long long>(kTimeout.count()));
+        return 1;
+    }
+    std::printf("%.1f %ld\n", milliseconds, peak);
+    return 0;
+}

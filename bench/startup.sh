@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Times the calculator's start-up against a minimal Qt Widgets window (one label, the
+# toolkit's floor), both built in the same tree: from launch until the window is mapped and
+# viewable, and the peak resident memory of the process once it shows. Runs under a private
+# Xvfb with openbox and a session bus of its own, after one warm-up run of each, the two
+# programs taking turns; prints the medians and the ratios. Budget: within 1.10x of the
+# minimal window in both.
+# Without the calculator built, the minimal window is timed against itself.
+#
+# Usage: bench/startup.sh [--runs N] [BUILD_DIR]   (defaults: 10 runs, build/default)
+set -euo pipefail
+
+# A desktop session has a session bus, which both programs talk to as they start; without
+# one, GLib's D-Bus client tries to start one through X11 autolaunch on every launch.
+if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+runs=10
+while [[ $# -gt 0 && $1 == --* ]]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    *) echo "startup.sh: unknown option '$1'" >&2; exit 2 ;;
+  esac
+done
+build=${1:-$(dirname "$0")/../build/default}
+
+measure=$build/bench/measure_startup
+minimal=$build/bench/minimal_window
+calculator=$build/app/interpolation
+for program in "$measure" "$minimal"; do
+  [[ -x $program ]] || { echo "startup.sh: $program is not built" >&2; exit 1; }
+done
+if [[ ! -x $calculator ]]; then
+  echo "startup.sh: $calculator is not built; timing the minimal window against itself"
+  calculator=$minimal
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own, its number chosen by the server once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for ((i = 0; i < 100; ++i)); do
+  [[ -s $work/display ]] && break
+  sleep 0.05
+done
+[[ -s $work/display ]] || { echo "startup.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(<"$work/display")
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < 100; ++i)); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+# Prints "milliseconds KiB" for one launch.
+once() {
+  "$measure" "$1" 2>>"$work/programs.log"
+}
+
+once "$minimal" >/dev/null
+once "$calculator" >/dev/null
+: >"$work/minimal"
+: >"$work/calculator"
+for ((run = 0; run < runs; ++run)); do
+  # The order alternates, so that neither program always runs on the heels of the other.
+  if ((run % 2 == 0)); then
+    once "$minimal" >>"$work/minimal"
+    once "$calculator" >>"$work/calculator"
+  else
+    once "$calculator" >>"$work/calculator"
+    once "$minimal" >>"$work/minimal"
+  fi
+done
+
+median() { # column $2 of file $1
+  cut -d' ' -f"$2" "$1" | sort -n |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+awk -v runs="$runs" \
+  -v mt="$(median "$work/minimal" 1)" -v mm="$(median "$work/minimal" 2)" \
+  -v ct="$(median "$work/calculator" 1)" -v cm="$(median "$work/calculator" 2)" 'BEGIN {
+  printf "minimal window: start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", mt, mm, runs
+  printf "calculator:     start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", ct, cm, runs
+  t = ct / mt; m = cm / mm
+  tv = (t <= 1.10) ? "ok" : "OVER BUDGET"; mv = (m <= 1.10) ? "ok" : "OVER BUDGET"
+  printf "calculator / minimal window, start-up: %.3f (budget: at most 1.10)  %s\n", t, tv
+  printf "calculator / minimal window, peak memory: %.3f (budget: at most 1.10)  %s\n", m, mv
+}'
