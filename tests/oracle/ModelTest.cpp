@@ -1,5 +1,6 @@
 // The model is only worth comparing against once it gives the documented answers itself.
 
+#include "FormattingTable.h"
 #include "ModelExtended.h"
 #include "ModelInterpolateFields.h"
 #include "ModelNumberToText.h"
@@ -14,36 +15,8 @@
 namespace {
 
 TEST(Model, WritesTheFormattingTable) {
-    struct Row {
-        double value;
-        const char* text;
-    };
-    const Row rows[] = {
-        {50, "50"},
-        {100000, "100000"},
-        {0.5, "0,5"},
-        {-2.25, "-2,25"},
-        {1234.5, "1234,5"},
-        {0.1 + 0.2, "0,3"},
-        {1.0 / 3, "0,333333333333333"},
-        {2.0 / 3, "0,666666666666667"},
-        {0.2000976225863495, "0,20009762258635"}, // the 18 scaled digits round up
-        {12345678901234.56, "12345678901234,6"},
-        {999999999999999, "999999999999999"},
-        {999999999999999.9, "1E15"},
-        {1e15, "1E15"},
-        {123456789012345678.0, "1,23456789012346E17"},
-        {0.001, "0,001"},
-        {0.0001, "0,0001"},
-        {0.00001, "1E-5"},
-        {0.000012345, "1,2345E-5"},
-        {1.5e-300, "1,5E-300"},
-        {DBL_MAX, "1,79769313486232E308"},
-        {DBL_TRUE_MIN, "4,94065645841247E-324"},
-        {-0.0, "0"},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(ModelNumberToText(ModelExtended::FromDouble(row.value), ','), row.text)
+    for (const FormatCase& row : kFormattingTable)
+        EXPECT_EQ(ModelNumberToText(ModelExtended::FromDouble(row.value), ','), row.comma)
             << std::hexfloat << row.value;
 }
 
