@@ -45,13 +45,6 @@ uint64_t Seed(const char* test, char separator) {
     return seed;
 }
 
-std::string BitsHex(X87Bits bits) {
-    char text[40];
-    std::snprintf(text, sizeof text, "0x%016llX:0x%04X", static_cast<unsigned long long>(bits.sig),
-                  static_cast<unsigned>(bits.signExp));
-    return text;
-}
-
 std::string Reading(const std::optional<X87Bits>& bits) {
     return bits ? BitsHex(*bits) : std::string("not a number");
 }

@@ -163,7 +163,10 @@ X87Bits ModelExtended::Bits() const {
 }
 
 std::string ModelExtended::Hex() const {
-    X87Bits bits = Bits();
+    return BitsHex(Bits());
+}
+
+std::string BitsHex(X87Bits bits) {
     char text[40];
     std::snprintf(text, sizeof text, "0x%016llX:0x%04X", static_cast<unsigned long long>(bits.sig),
                   static_cast<unsigned>(bits.signExp));

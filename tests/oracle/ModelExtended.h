@@ -12,6 +12,9 @@ struct X87Bits {
     uint16_t signExp;
 };
 
+// The bits as "0xSIGNIFICAND:0xSIGNEXP", the form failing cases are printed in.
+std::string BitsHex(X87Bits bits);
+
 // An x87 extended number modelled on MPFR, independently of the processor: a 64-bit
 // significand, the format's exponent range with gradual underflow, and every operation
 // rounded to nearest, ties to even, then to the subnormal precision where it applies.

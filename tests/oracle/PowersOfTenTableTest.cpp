@@ -27,13 +27,6 @@ class Exact {
     mpfr_t v_;
 };
 
-std::string Hex(ExtendedBits bits) {
-    char text[40];
-    std::snprintf(text, sizeof text, "0x%016llX:0x%04X", static_cast<unsigned long long>(bits.sig),
-                  static_cast<unsigned>(bits.signExp));
-    return text;
-}
-
 // |10^p - a|, exactly, in distance.
 void DistanceToPower(mpfr_ptr distance, mpfr_srcptr power, mpfr_srcptr a) {
     ASSERT_EQ(mpfr_sub(distance, power, a, MPFR_RNDN), 0) << "distance not exact";
@@ -41,8 +34,8 @@ void DistanceToPower(mpfr_ptr distance, mpfr_srcptr power, mpfr_srcptr a) {
 }
 
 void ExpectNearest(ExtendedBits entry, unsigned p) {
-    SCOPED_TRACE("1e" + std::to_string(p) + ": table " + Hex(entry) + ", nearest " +
-                 ModelExtended::NearestPowerOfTen(p).Hex());
+    SCOPED_TRACE("1e" + std::to_string(p) + ": table " + BitsHex({entry.sig, entry.signExp}) +
+                 ", nearest " + ModelExtended::NearestPowerOfTen(p).Hex());
     ASSERT_EQ(entry.signExp & 0x8000, 0) << "negative";
     ASSERT_NE(entry.signExp & 0x7fff, 0) << "not a normal number";
     ASSERT_NE(entry.signExp & 0x7fff, 0x7fff) << "not finite";
