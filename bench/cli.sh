@@ -8,6 +8,7 @@
 # Usage: bench/cli.sh [--requests N] [--runs R] [BUILD_DIR]
 #   defaults: a million requests, 5 runs each, build/default
 set -euo pipefail
+source "$(dirname "$0")/stats.sh"
 
 requests=1000000
 runs=5
@@ -45,10 +46,6 @@ nanoseconds() {
   echo $((end - start))
 }
 
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
 ours=()
 theirs=()
 for ((run = 0; run < runs; ++run)); do
@@ -61,10 +58,9 @@ theirTime=$(printf '%s\n' "${theirs[@]}" | median)
 awk -v n="$requests" -v runs="$runs" -v a="$oursTime" -v b="$theirTime" 'BEGIN {
   printf "interpolate:          %.0f requests/s (%d requests, median of %d runs)\n", n / a * 1e9, n, runs
   printf "interpolate_baseline: %.0f requests/s\n", n / b * 1e9
-  ratio = b / a
-  verdict = (ratio >= 1) ? "ok" : "OVER BUDGET"
-  printf "interpolate / baseline, requests per second: %.3f (budget: at least 1.00)  %s\n", ratio, verdict
 }'
+print_ratio "interpolate / baseline, requests per second" \
+  "$(awk -v a="$oursTime" -v b="$theirTime" 'BEGIN { print b / a }')" 1.00 at-least
 
 # One request whose X1 is a million digits: rejected, and the whole text quoted back.
 digits=$(head -c 1000000 /dev/zero | tr '\0' 7)

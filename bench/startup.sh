@@ -9,6 +9,7 @@
 #
 # Usage: bench/startup.sh [--runs N] [BUILD_DIR]   (defaults: 10 runs, build/default)
 set -euo pipefail
+source "$(dirname "$0")/stats.sh"
 
 # A desktop session has a session bus, which both programs talk to as they start; without
 # one, GLib's D-Bus client tries to start one through X11 autolaunch on every launch.
@@ -86,18 +87,12 @@ for ((run = 0; run < runs; ++run)); do
   fi
 done
 
-median() { # column $2 of file $1
-  cut -d' ' -f"$2" "$1" | sort -n |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-awk -v runs="$runs" \
-  -v mt="$(median "$work/minimal" 1)" -v mm="$(median "$work/minimal" 2)" \
-  -v ct="$(median "$work/calculator" 1)" -v cm="$(median "$work/calculator" 2)" 'BEGIN {
+column() { cut -d' ' -f"$2" "$1" | median; }
+mt=$(column "$work/minimal" 1) mm=$(column "$work/minimal" 2)
+ct=$(column "$work/calculator" 1) cm=$(column "$work/calculator" 2)
+awk -v runs="$runs" -v mt="$mt" -v mm="$mm" -v ct="$ct" -v cm="$cm" 'BEGIN {
   printf "minimal window: start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", mt, mm, runs
   printf "calculator:     start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", ct, cm, runs
-  t = ct / mt; m = cm / mm
-  tv = (t <= 1.10) ? "ok" : "OVER BUDGET"; mv = (m <= 1.10) ? "ok" : "OVER BUDGET"
-  printf "calculator / minimal window, start-up: %.3f (budget: at most 1.10)  %s\n", t, tv
-  printf "calculator / minimal window, peak memory: %.3f (budget: at most 1.10)  %s\n", m, mv
 }'
+print_ratio "calculator / minimal window, start-up" "$(awk -v a="$ct" -v b="$mt" 'BEGIN { print a / b }')" 1.10
+print_ratio "calculator / minimal window, peak memory" "$(awk -v a="$cm" -v b="$mm" 'BEGIN { print a / b }')" 1.10
