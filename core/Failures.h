@@ -53,3 +53,6 @@ class EOverflow : public EMathError {
     EOverflow() : EMathError("Floating point overflow") {}
     const char* ClassName() const override { return "EOverflow"; }
 };
+
+// The failure as one line, "ClassName: message", as the command-line tool writes it.
+std::string FailureLine(const Exception& failure);

@@ -66,3 +66,14 @@ std::string InterpolateFields(std::string_view x1Text, std::string_view xText,
         },
         InterpolateFieldsOutcome(x1Text, xText, x2Text, y1Text, y2Text, decimalSeparator));
 }
+
+std::string OutcomeLine(InterpolationOutcome outcome) {
+    return std::visit(
+        [](auto&& result) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(result)>, std::string>)
+                return std::move(result);
+            else
+                return FailureLine(result);
+        },
+        std::move(outcome));
+}

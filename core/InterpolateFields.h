@@ -24,3 +24,6 @@ using InterpolationOutcome =
 InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1, std::string_view x,
                                               std::string_view x2, std::string_view y1,
                                               std::string_view y2, char decimalSeparator);
+
+// The result text, or the failure as its FailureLine.
+std::string OutcomeLine(InterpolationOutcome outcome);

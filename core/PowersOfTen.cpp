@@ -12,16 +12,6 @@ Extended toExtended(ExtendedBits bits) {
 
 } // namespace
 
-ExtendedBits PowerOfTenOnes(int i) {
-    return kPowersOfTenOnes[i];
-}
-ExtendedBits PowerOfTenThirtyTwos(int k) {
-    return kPowersOfTenThirtyTwos[k];
-}
-ExtendedBits PowerOfTenFiveTwelves(int j) {
-    return kPowersOfTenFiveTwelves[j];
-}
-
 Extended ScaleByPowerOfTen(Extended v, int64_t n) {
     assert(n < 5120);
     if (n == 0)

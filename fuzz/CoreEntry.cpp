@@ -3,7 +3,6 @@
 #include "CoreEntry.h"
 
 #include "Extended.h"
-#include "Failures.h"
 #include "InterpolateFields.h"
 #include "NumberToText.h"
 #include "TextToNumber.h"
@@ -36,13 +35,12 @@ std::optional<std::string> doubleToText(ExtendedBits value, char separator) {
     return NumberToText(rounded, separator);
 }
 
-RequestOutcome interpolate(std::string_view x1, std::string_view x, std::string_view x2,
-                           std::string_view y1, std::string_view y2, char separator) {
-    try {
-        return {InterpolateFields(x1, x, x2, y1, y2, separator), false};
-    } catch (const Exception& failure) {
-        return {std::string(failure.ClassName()) + ": " + failure.Message(), true};
-    }
+std::pair<std::string, bool> interpolate(std::string_view x1, std::string_view x,
+                                         std::string_view x2, std::string_view y1,
+                                         std::string_view y2, char separator) {
+    InterpolationOutcome outcome = InterpolateFieldsOutcome(x1, x, x2, y1, y2, separator);
+    const bool failed = !std::holds_alternative<std::string>(outcome);
+    return {OutcomeLine(std::move(outcome)), failed};
 }
 
 } // namespace

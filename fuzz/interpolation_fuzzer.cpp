@@ -70,15 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char separator : {',', '.', anySeparator}) {
         for (const std::string& field : fields)
             checkField(field, separator);
-        const RequestOutcome outcome =
+        const auto [line, failed] =
             native.interpolate(fields[0], fields[1], fields[2], fields[3], fields[4], separator);
-        if (outcome !=
+        if (std::pair(line, failed) !=
             portable.interpolate(fields[0], fields[1], fields[2], fields[3], fields[4], separator))
             fail("native and portable requests differ",
                  fields[0] + "|" + fields[1] + "|" + fields[2] + "|" + fields[3] + "|" + fields[4],
                  separator);
-        if (!outcome.failed)
-            checkReadsBack(outcome.text, separator);
+        if (!failed)
+            checkReadsBack(line, separator);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 // Values with the text they are written as, ',' as the separator. Each row sits on an edge
@@ -41,4 +42,20 @@ inline const FormatCase kFormattingTable[] = {
     {1, "1"},
     {-1e100, "-1E100"},
     {10, "10"},
+};
+
+// Extended values beyond the double range, which the conversions' own tests and the fuzzer
+// write: a first scaling that lands below 10^17, so that the eighteen digits need the
+// correction by ten. Bits as extendedHex writes them.
+struct ExtendedFormatCase {
+    uint64_t sig;
+    uint16_t signExp;
+    const char* comma;
+};
+
+inline const ExtendedFormatCase kExtendedFormattingTable[] = {
+    {0x2582FCC2B9AA12B6, 0x0000, "9,85297666631018E-4933"},  // subnormal
+    {0x2473286555CBBFFF, 0x8000, "-9,57407072621221E-4933"}, // negative subnormal
+    {0x805B7ABCB2B0E1BA, 0x143A, "9,1224045769876E-3374"},
+    {0x8182825267677DC7, 0x0A11, "9,65989775515136E-4157"},
 };

@@ -4,17 +4,28 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
+#include <string>
 
 namespace {
 
+std::string withPoint(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    return text;
+}
+
 TEST(NumberToText, WritesEdgesWithEitherSeparator) {
     for (const FormatCase& c : kFormattingTable) {
-        std::string dot = c.comma;
-        std::replace(dot.begin(), dot.end(), ',', '.');
         const Extended v = Extended::fromDouble(c.value);
         EXPECT_EQ(NumberToText(v, ','), c.comma) << std::hexfloat << c.value;
-        EXPECT_EQ(NumberToText(v, '.'), dot) << std::hexfloat << c.value;
+        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << std::hexfloat << c.value;
+    }
+}
+
+TEST(NumberToText, CorrectsTheDigitsByTen) {
+    for (const ExtendedFormatCase& c : kExtendedFormattingTable) {
+        const Extended v = Extended::fromBits(c.sig, c.signExp);
+        EXPECT_EQ(NumberToText(v, ','), c.comma) << c.comma;
+        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << c.comma;
     }
 }
 

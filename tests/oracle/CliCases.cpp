@@ -18,20 +18,21 @@ namespace {
 
 constexpr int kReportedMismatches = 10;
 
-int Write(uint64_t seed, long count, char separator, const char* requestsPath,
-          const char* expectedPath) {
+int writeCases(uint64_t seed, long count, char separator, const char* requestsPath,
+               const char* expectedPath) {
     NastyInputs inputs(seed, true);
     std::ofstream requests(requestsPath, std::ios::binary);
     std::ofstream expected(expectedPath, std::ios::binary);
     for (long i = 0; i < count; ++i) {
-        auto f = inputs.Request(separator);
+        auto f = inputs.request(separator);
         requests << f[0] << '\t' << f[1] << '\t' << f[2] << '\t' << f[3] << '\t' << f[4] << '\n';
-        expected << ModelInterpolateFields(f[0], f[1], f[2], f[3], f[4], separator).Line() << '\n';
+        expected << OutcomeLine(ModelInterpolateFields(f[0], f[1], f[2], f[3], f[4], separator))
+                 << '\n';
     }
     return requests && expected ? 0 : 2;
 }
 
-std::vector<std::string> Lines(const char* path) {
+std::vector<std::string> readLines(const char* path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
@@ -39,19 +40,19 @@ std::vector<std::string> Lines(const char* path) {
     return lines;
 }
 
-int Compare(const char* requestsPath, const char* expectedPath, const char* actualPath) {
-    std::vector<std::string> requests = Lines(requestsPath);
-    std::vector<std::string> expected = Lines(expectedPath);
-    std::vector<std::string> actual = Lines(actualPath);
+int compareOutputs(const char* requestsPath, const char* expectedPath, const char* actualPath) {
+    std::vector<std::string> requests = readLines(requestsPath);
+    std::vector<std::string> expected = readLines(expectedPath);
+    std::vector<std::string> actual = readLines(actualPath);
     long mismatches = 0;
     for (size_t i = 0; i < expected.size(); ++i) {
         const std::string* line = i < actual.size() ? &actual[i] : nullptr;
         if (line && *line == expected[i])
             continue;
         if (++mismatches <= kReportedMismatches)
-            std::cout << "line " << i + 1 << ": " << Escaped(requests[i]) << "\n  model "
-                      << Escaped(expected[i]) << "\n  tool  "
-                      << (line ? Escaped(*line) : std::string("(no line)")) << '\n';
+            std::cout << "line " << i + 1 << ": " << escaped(requests[i]) << "\n  model "
+                      << escaped(expected[i]) << "\n  tool  "
+                      << (line ? escaped(*line) : std::string("(no line)")) << '\n';
     }
     if (actual.size() != expected.size())
         std::cout << "the tool wrote " << actual.size() << " lines for " << expected.size()
@@ -66,10 +67,10 @@ int Compare(const char* requestsPath, const char* expectedPath, const char* actu
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "write" && argc == 7 && std::string(argv[4]).size() == 1)
-        return Write(std::strtoull(argv[2], nullptr, 10), std::strtol(argv[3], nullptr, 10),
-                     argv[4][0], argv[5], argv[6]);
+        return writeCases(std::strtoull(argv[2], nullptr, 10), std::strtol(argv[3], nullptr, 10),
+                          argv[4][0], argv[5], argv[6]);
     if (command == "compare" && argc == 5)
-        return Compare(argv[2], argv[3], argv[4]);
+        return compareOutputs(argv[2], argv[3], argv[4]);
     std::cerr << "usage: oracle_cli_cases write SEED COUNT SEPARATOR REQUESTS EXPECTED\n"
                  "       oracle_cli_cases compare REQUESTS EXPECTED ACTUAL\n";
     return 2;

@@ -1,5 +1,7 @@
 #include "ModelExtended.h"
 
+#include "BitsHex.h"
+
 #include <gmp.h>
 
 #include <cfloat>
@@ -25,15 +27,15 @@ constexpr mpfr_prec_t kDoubleSigBits = DBL_MANT_DIG;
 constexpr mpfr_exp_t kDoubleEmax = DBL_MAX_EXP;
 constexpr mpfr_exp_t kDoubleEmin = DBL_MIN_EXP - DBL_MANT_DIG + 1;
 
-void UseRange(mpfr_exp_t emin, mpfr_exp_t emax) {
+void useRange(mpfr_exp_t emin, mpfr_exp_t emax) {
     if (mpfr_get_emin() != emin)
         mpfr_set_emin(emin);
     if (mpfr_get_emax() != emax)
         mpfr_set_emax(emax);
 }
 
-void UseX87Range() {
-    UseRange(kX87Emin, kX87Emax);
+void useX87Range() {
+    useRange(kX87Emin, kX87Emax);
 }
 
 class Mpz {
@@ -49,8 +51,8 @@ class Mpz {
 };
 
 template <typename Op>
-ModelExtended Rounded(Op op, const ModelExtended& a, const ModelExtended& b) {
-    UseX87Range();
+ModelExtended rounded(Op op, const ModelExtended& a, const ModelExtended& b) {
+    useX87Range();
     ModelExtended z;
     int t = op(z.get(), a.get(), b.get(), MPFR_RNDN);
     mpfr_subnormalize(z.get(), t, MPFR_RNDN);
@@ -59,14 +61,14 @@ ModelExtended Rounded(Op op, const ModelExtended& a, const ModelExtended& b) {
 
 // 2^1024 - 2^970: halfway between the largest double and 2^1024, derived from the double
 // format rather than written out.
-const ModelExtended& DoubleOverflowBound() {
+const ModelExtended& doubleOverflowBound() {
     static const ModelExtended bound = [] {
         mpfr_t largest;
         mpfr_init2(largest, kDoubleSigBits);
-        UseRange(kDoubleEmin, kDoubleEmax);
+        useRange(kDoubleEmin, kDoubleEmax);
         mpfr_set_inf(largest, 1);
         mpfr_nextbelow(largest);
-        UseX87Range();
+        useX87Range();
         ModelExtended z;
         mpfr_ptr zp = z.get();
         mpfr_set_ui_2exp(zp, 1, kDoubleEmax, MPFR_RNDN);
@@ -104,8 +106,8 @@ ModelExtended::~ModelExtended() {
     mpfr_clear(v_);
 }
 
-ModelExtended ModelExtended::FromBits(X87Bits bits) {
-    UseX87Range();
+ModelExtended ModelExtended::fromBits(X87Bits bits) {
+    useX87Range();
     long exp = bits.signExp & kExpMask;
     bool integerBit = (bits.sig & kIntegerBit) != 0;
     if (exp == kExpMask || (exp != 0) != integerBit)
@@ -121,27 +123,27 @@ ModelExtended ModelExtended::FromBits(X87Bits bits) {
     return z;
 }
 
-ModelExtended ModelExtended::FromDouble(double a) {
+ModelExtended ModelExtended::fromDouble(double a) {
     ModelExtended z;
     mpfr_set_d(z.v_, a, MPFR_RNDN);
     return z;
 }
 
-ModelExtended ModelExtended::NearestPowerOfTen(unsigned p) {
-    UseX87Range();
+ModelExtended ModelExtended::nearestPowerOfTen(unsigned p) {
+    useX87Range();
     ModelExtended z;
     int t = mpfr_ui_pow_ui(z.v_, 10, p, MPFR_RNDN);
-    if (z.IsInf())
+    if (z.isInf())
         throw std::invalid_argument("power of ten beyond the extended range");
     mpfr_subnormalize(z.v_, t, MPFR_RNDN);
     return z;
 }
 
-X87Bits ModelExtended::Bits() const {
-    uint16_t sign = IsNegative() ? kSignBit : 0;
-    if (IsZero())
+X87Bits ModelExtended::toBits() const {
+    uint16_t sign = isNegative() ? kSignBit : 0;
+    if (isZero())
         return {0, sign};
-    if (IsInf())
+    if (isInf())
         return {kIntegerBit, static_cast<uint16_t>(sign | kExpMask)};
     Mpz sig;
     // v = sig * 2^scale with sig of exactly kSigBits bits.
@@ -162,18 +164,12 @@ X87Bits ModelExtended::Bits() const {
     return {bits, static_cast<uint16_t>(sign | exp)};
 }
 
-std::string ModelExtended::Hex() const {
-    return BitsHex(Bits());
+std::string ModelExtended::hex() const {
+    const X87Bits bits = toBits();
+    return extendedHex(bits.sig, bits.signExp);
 }
 
-std::string BitsHex(X87Bits bits) {
-    char text[40];
-    std::snprintf(text, sizeof text, "0x%016llX:0x%04X", static_cast<unsigned long long>(bits.sig),
-                  static_cast<unsigned>(bits.signExp));
-    return text;
-}
-
-std::string ModelExtended::Decimal() const {
+std::string ModelExtended::decimal() const {
     char* text = nullptr;
     mpfr_asprintf(&text, "%.20Re", v_);
     std::string z(text);
@@ -182,16 +178,16 @@ std::string ModelExtended::Decimal() const {
 }
 
 ModelExtended operator+(const ModelExtended& a, const ModelExtended& b) {
-    return Rounded(mpfr_add, a, b);
+    return rounded(mpfr_add, a, b);
 }
 ModelExtended operator-(const ModelExtended& a, const ModelExtended& b) {
-    return Rounded(mpfr_sub, a, b);
+    return rounded(mpfr_sub, a, b);
 }
 ModelExtended operator*(const ModelExtended& a, const ModelExtended& b) {
-    return Rounded(mpfr_mul, a, b);
+    return rounded(mpfr_mul, a, b);
 }
 ModelExtended operator/(const ModelExtended& a, const ModelExtended& b) {
-    return Rounded(mpfr_div, a, b);
+    return rounded(mpfr_div, a, b);
 }
 
 ModelExtended ModelExtended::operator-() const {
@@ -200,34 +196,34 @@ ModelExtended ModelExtended::operator-() const {
     return z;
 }
 
-ModelExtended ModelExtended::Abs() const {
+ModelExtended ModelExtended::abs() const {
     ModelExtended z;
     mpfr_abs(z.v_, v_, MPFR_RNDN);
     return z;
 }
 
-ModelExtended ModelExtended::RoundToInteger() const {
+ModelExtended ModelExtended::roundToInteger() const {
     ModelExtended z;
     mpfr_roundeven(z.v_, v_);
     return z;
 }
 
-ModelDouble RoundToDouble(const ModelExtended& a) {
-    UseX87Range();
-    if (Compare(a.Abs(), DoubleOverflowBound()) >= 0)
+ModelDouble roundToDouble(const ModelExtended& a) {
+    useX87Range();
+    if (compare(a.abs(), doubleOverflowBound()) >= 0)
         return {true, 0};
     mpfr_t d;
     mpfr_init2(d, kDoubleSigBits);
     // Round to 53 bits in an unbounded range first, then bring the result into the double
     // range: mpfr_check_range and mpfr_subnormalize take the first rounding's direction into
     // account, so nothing is rounded twice.
-    UseRange(mpfr_get_emin_min(), mpfr_get_emax_max());
+    useRange(mpfr_get_emin_min(), mpfr_get_emax_max());
     int t = mpfr_set(d, a.get(), MPFR_RNDN);
-    UseRange(kDoubleEmin, kDoubleEmax);
+    useRange(kDoubleEmin, kDoubleEmax);
     t = mpfr_check_range(d, t, MPFR_RNDN);
     mpfr_subnormalize(d, t, MPFR_RNDN);
     double z = mpfr_get_d(d, MPFR_RNDN);
     mpfr_clear(d);
-    UseX87Range();
+    useX87Range();
     return {false, z};
 }

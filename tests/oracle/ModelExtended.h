@@ -12,9 +12,6 @@ struct X87Bits {
     uint16_t signExp;
 };
 
-// The bits as "0xSIGNIFICAND:0xSIGNEXP", the form failing cases are printed in.
-std::string BitsHex(X87Bits bits);
-
 // An x87 extended number modelled on MPFR, independently of the processor: a 64-bit
 // significand, the format's exponent range with gradual underflow, and every operation
 // rounded to nearest, ties to even, then to the subnormal precision where it applies.
@@ -29,34 +26,34 @@ class ModelExtended {
     ~ModelExtended();
 
     // Requires a canonical encoding of a finite value (no unnormals or pseudo-denormals).
-    static ModelExtended FromBits(X87Bits bits);
+    static ModelExtended fromBits(X87Bits bits);
     // Exact: every double is an extended number.
-    static ModelExtended FromDouble(double a);
+    static ModelExtended fromDouble(double a);
     // The extended number nearest to 10^p; requires 10^p below the format's largest value.
-    static ModelExtended NearestPowerOfTen(unsigned p);
+    static ModelExtended nearestPowerOfTen(unsigned p);
 
-    X87Bits Bits() const;
-    // "0x<sig>:0x<signExp>", the form a failing case is printed in.
-    std::string Hex() const;
+    X87Bits toBits() const;
+    // The bits as extendedHex writes them, the form a failing case is printed in.
+    std::string hex() const;
     // The value in decimal with 21 significant digits, for people reading a failure.
-    std::string Decimal() const;
+    std::string decimal() const;
 
     friend ModelExtended operator+(const ModelExtended& a, const ModelExtended& b);
     friend ModelExtended operator-(const ModelExtended& a, const ModelExtended& b);
     friend ModelExtended operator*(const ModelExtended& a, const ModelExtended& b);
     friend ModelExtended operator/(const ModelExtended& a, const ModelExtended& b);
     ModelExtended operator-() const;
-    ModelExtended Abs() const;
+    ModelExtended abs() const;
     // Nearest integer, ties to even.
-    ModelExtended RoundToInteger() const;
+    ModelExtended roundToInteger() const;
 
-    bool IsZero() const { return mpfr_zero_p(v_) != 0; }
-    bool IsInf() const { return mpfr_inf_p(v_) != 0; }
-    bool IsNegative() const { return mpfr_signbit(v_) != 0; }
+    bool isZero() const { return mpfr_zero_p(v_) != 0; }
+    bool isInf() const { return mpfr_inf_p(v_) != 0; }
+    bool isNegative() const { return mpfr_signbit(v_) != 0; }
     // Requires a finite non-zero value: b with 2^b <= |a| < 2^(b+1).
-    long BinaryExponent() const { return static_cast<long>(mpfr_get_exp(v_)) - 1; }
+    long binaryExponent() const { return static_cast<long>(mpfr_get_exp(v_)) - 1; }
     // Requires finite operands: negative, zero or positive as a < b, a = b, a > b.
-    friend int Compare(const ModelExtended& a, const ModelExtended& b) {
+    friend int compare(const ModelExtended& a, const ModelExtended& b) {
         return mpfr_cmp(a.v_, b.v_);
     }
 
@@ -74,4 +71,4 @@ struct ModelDouble {
     bool overflow;
     double value;
 };
-ModelDouble RoundToDouble(const ModelExtended& a);
+ModelDouble roundToDouble(const ModelExtended& a);

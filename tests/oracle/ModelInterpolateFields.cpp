@@ -5,56 +5,51 @@
 #include "ModelTextToNumber.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 
-struct Failure {
-    RequestOutcome outcome;
-};
-
-RequestOutcome Failed(const char* failureClass, std::string message) {
-    return {failureClass, std::move(message)};
-}
-
-// A double as an extended value, or the failure that ends the request.
-ModelExtended RoundedToDouble(const ModelExtended& a) {
-    ModelDouble d = RoundToDouble(a);
-    if (d.overflow)
-        throw Failure{Failed("EOverflow", "Floating point overflow")};
-    return ModelExtended::FromDouble(d.value);
-}
-
-ModelExtended Field(std::string_view text, char separator) {
+// A field read and rounded to double, or the failure that ends the request.
+std::variant<ModelExtended, EConvertError, EOverflow> field(std::string_view text, char separator) {
     std::optional<ModelExtended> value = ModelTextToNumber(text, separator);
     if (!value)
-        throw Failure{Failed("EConvertError",
-                             "'" + std::string(text) + "' is not a valid floating point value")};
-    return RoundedToDouble(*value);
+        return EConvertError(std::string(text));
+    ModelDouble d = roundToDouble(*value);
+    if (d.overflow)
+        return EOverflow();
+    return ModelExtended::fromDouble(d.value);
 }
 
 } // namespace
 
-RequestOutcome ModelInterpolateFields(std::string_view x1Text, std::string_view xText,
-                                      std::string_view x2Text, std::string_view y1Text,
-                                      std::string_view y2Text, char separator) {
-    try {
-        ModelExtended x1 = Field(x1Text, separator);
-        ModelExtended x = Field(xText, separator);
-        ModelExtended x2 = Field(x2Text, separator);
-        ModelExtended y1 = Field(y1Text, separator);
-        ModelExtended y2 = Field(y2Text, separator);
-
-        ModelExtended dy = y2 - y1;
-        ModelExtended dx = x2 - x1;
-        if (dx.IsZero())
-            return dy.IsZero() ? Failed("EInvalidOp", "Invalid floating point operation")
-                               : Failed("EZeroDivide", "Floating point division by zero");
-        ModelExtended q = dy / dx;
-        ModelExtended r = x2 - x;
-        ModelExtended p = q * r;
-        ModelExtended y = y2 - p;
-        return {"", ModelNumberToText(RoundedToDouble(y), separator)};
-    } catch (const Failure& failure) {
-        return failure.outcome;
+InterpolationOutcome ModelInterpolateFields(std::string_view x1Text, std::string_view xText,
+                                            std::string_view x2Text, std::string_view y1Text,
+                                            std::string_view y2Text, char separator) {
+    const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
+    ModelExtended values[std::size(texts)];
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        auto read = field(texts[i], separator);
+        if (auto* failure = std::get_if<EConvertError>(&read))
+            return *failure;
+        if (auto* failure = std::get_if<EOverflow>(&read))
+            return *failure;
+        values[i] = std::get<ModelExtended>(read);
     }
+    const auto& [x1, x, x2, y1, y2] = values;
+
+    ModelExtended dy = y2 - y1;
+    ModelExtended dx = x2 - x1;
+    if (dx.isZero()) {
+        if (dy.isZero())
+            return EInvalidOp();
+        return EZeroDivide();
+    }
+    ModelExtended q = dy / dx;
+    ModelExtended r = x2 - x;
+    ModelExtended p = q * r;
+    ModelExtended y = y2 - p;
+    ModelDouble rounded = roundToDouble(y);
+    if (rounded.overflow)
+        return EOverflow();
+    return ModelNumberToText(ModelExtended::fromDouble(rounded.value), separator);
 }

@@ -12,11 +12,11 @@ constexpr int kDigits = 18;
 constexpr int kShownDigits = 15;
 
 // Floor of a / b for b > 0, whatever the sign of a.
-long FloorDiv(long a, long b) {
+long floorDiv(long a, long b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-std::string IntegerDigits(const ModelExtended& integer) {
+std::string integerDigits(const ModelExtended& integer) {
     mpz_t z;
     mpz_init(z);
     mpfr_get_z(z, integer.get(), MPFR_RNDN);
@@ -33,37 +33,37 @@ struct EighteenDigits {
     long exponent;
 };
 
-EighteenDigits Digits(const ModelExtended& magnitude) {
+EighteenDigits eighteenDigits(const ModelExtended& magnitude) {
     static const ModelExtended ten(10);
-    static const ModelExtended upper = ModelExtended::NearestPowerOfTen(kDigits);
-    static const ModelExtended lower = ModelExtended::NearestPowerOfTen(kDigits - 1);
+    static const ModelExtended upper = ModelExtended::nearestPowerOfTen(kDigits);
+    static const ModelExtended lower = ModelExtended::nearestPowerOfTen(kDigits - 1);
 
     // 19728 / 65536 is log10(2) in 16-bit fixed point, as the format's rule fixes it.
-    long exponent = FloorDiv(magnitude.BinaryExponent() * 19728, 65536) + 1;
-    ModelExtended n = ModelScaleByPowerOfTen(magnitude, kDigits - exponent).RoundToInteger();
-    if (Compare(n, upper) >= 0) {
-        n = (n / ten).RoundToInteger();
+    long exponent = floorDiv(magnitude.binaryExponent() * 19728, 65536) + 1;
+    ModelExtended n = ModelScaleByPowerOfTen(magnitude, kDigits - exponent).roundToInteger();
+    if (compare(n, upper) >= 0) {
+        n = (n / ten).roundToInteger();
         ++exponent;
     }
-    if (Compare(n, lower) < 0) {
+    if (compare(n, lower) < 0) {
         n = n * ten;
         --exponent;
     }
-    std::string digits = IntegerDigits(n);
+    std::string digits = integerDigits(n);
     if (digits.size() != kDigits)
         throw std::logic_error("the scaled value has " + std::to_string(digits.size()) +
-                               " digits, not 18: " + magnitude.Hex());
+                               " digits, not 18: " + magnitude.hex());
     return {digits, exponent};
 }
 
 } // namespace
 
 std::string ModelNumberToText(const ModelExtended& v, char separator) {
-    if (v.IsInf())
+    if (v.isInf())
         throw std::invalid_argument("infinite value given to number to text");
-    if (v.IsZero())
+    if (v.isZero())
         return "0";
-    auto [all, exponent] = Digits(v.Abs());
+    auto [all, exponent] = eighteenDigits(v.abs());
 
     std::string d = all.substr(0, kShownDigits);
     if (all[kShownDigits] >= '5') {
@@ -80,7 +80,7 @@ std::string ModelNumberToText(const ModelExtended& v, char separator) {
     while (d.size() > 1 && d.back() == '0')
         d.pop_back();
 
-    std::string z = v.IsNegative() ? "-" : "";
+    std::string z = v.isNegative() ? "-" : "";
     long size = static_cast<long>(d.size());
     if (exponent > 15 || exponent < -3) {
         z += d[0];

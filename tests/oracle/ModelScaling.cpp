@@ -5,19 +5,19 @@
 
 namespace {
 
-template <size_t Count> std::array<ModelExtended, Count> Powers(unsigned step) {
+template <size_t Count> std::array<ModelExtended, Count> nearestPowers(unsigned step) {
     std::array<ModelExtended, Count> powers;
     for (size_t i = 0; i < Count; ++i)
-        powers[i] = ModelExtended::NearestPowerOfTen(static_cast<unsigned>(i) * step);
+        powers[i] = ModelExtended::nearestPowerOfTen(static_cast<unsigned>(i) * step);
     return powers;
 }
 
 } // namespace
 
 ModelExtended ModelScaleByPowerOfTen(const ModelExtended& v, int64_t n) {
-    static const auto ones = Powers<32>(1);
-    static const auto thirtyTwos = Powers<16>(32);
-    static const auto fiveTwelves = Powers<10>(512);
+    static const auto ones = nearestPowers<32>(1);
+    static const auto thirtyTwos = nearestPowers<16>(32);
+    static const auto fiveTwelves = nearestPowers<10>(512);
 
     if (n >= 5120)
         throw std::invalid_argument("scaling by 10^5120 or more");

@@ -9,7 +9,7 @@ namespace {
 
 constexpr long kExponentDigitLimit = 500;
 
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -21,11 +21,11 @@ struct NumberShape {
     int64_t exponent = 0;
 };
 
-std::optional<NumberShape> Shape(std::string_view text, char separator) {
+std::optional<NumberShape> readShape(std::string_view text, char separator) {
     NumberShape shape;
     size_t i = 0;
     auto at = [&](char c) { return i < text.size() && text[i] == c; };
-    auto atDigit = [&] { return i < text.size() && IsDigit(text[i]); };
+    auto atDigit = [&] { return i < text.size() && isDigit(text[i]); };
 
     while (at(' '))
         ++i;
@@ -64,7 +64,7 @@ std::optional<NumberShape> Shape(std::string_view text, char separator) {
 } // namespace
 
 std::optional<ModelExtended> ModelTextToNumber(std::string_view text, char separator) {
-    std::optional<NumberShape> shape = Shape(text, separator);
+    std::optional<NumberShape> shape = readShape(text, separator);
     if (!shape)
         return std::nullopt;
     static const ModelExtended ten(10);
@@ -72,10 +72,10 @@ std::optional<ModelExtended> ModelTextToNumber(std::string_view text, char separ
     ModelExtended z;
     for (char digit : shape->digits) {
         z = z * ten + ModelExtended(static_cast<unsigned long>(digit - '0'));
-        overflowed = overflowed || z.IsInf();
+        overflowed = overflowed || z.isInf();
     }
     z = ModelScaleByPowerOfTen(z, shape->exponent - shape->fractionDigits);
-    overflowed = overflowed || z.IsInf();
+    overflowed = overflowed || z.isInf();
     if (shape->negative)
         z = -z;
     if (overflowed)

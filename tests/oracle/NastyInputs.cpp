@@ -12,31 +12,31 @@ namespace {
 
 constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 
-ModelExtended PowerOfTwo(long e) {
+ModelExtended powerOfTwo(long e) {
     ModelExtended z;
     mpfr_set_ui_2exp(z.get(), 1, e, MPFR_RNDN);
     return z;
 }
 
 // Values next to which reading or writing changes its behaviour.
-const std::vector<ModelExtended>& Anchors() {
+const std::vector<ModelExtended>& anchorValues() {
     static const std::vector<ModelExtended> anchors = [] {
         const ModelExtended two(2);
-        const ModelExtended largestDouble = ModelExtended::FromDouble(DBL_MAX);
-        const ModelExtended smallestNormalDouble = ModelExtended::FromDouble(DBL_MIN);
+        const ModelExtended largestDouble = ModelExtended::fromDouble(DBL_MAX);
+        const ModelExtended smallestNormalDouble = ModelExtended::fromDouble(DBL_MIN);
         return std::vector<ModelExtended>{
             largestDouble,
-            PowerOfTwo(1024),
-            (largestDouble + PowerOfTwo(1024)) / two, // the overflow bound of rounding to double
+            powerOfTwo(1024),
+            (largestDouble + powerOfTwo(1024)) / two, // the overflow bound of rounding to double
             smallestNormalDouble,
-            smallestNormalDouble - PowerOfTwo(-1075), // halfway to the largest subnormal
-            ModelExtended::FromDouble(DBL_TRUE_MIN),
-            PowerOfTwo(-1075),                               // half the smallest subnormal double
-            ModelExtended(3) * PowerOfTwo(-1075),            // halfway between the two smallest
-            ModelExtended::FromBits({~uint64_t{0}, 0x7FFE}), // largest extended
-            ModelExtended::FromBits({kIntegerBit, 0x0001}),  // smallest normal extended
-            ModelExtended::FromBits({kIntegerBit - 1, 0}),   // largest subnormal extended
-            ModelExtended::FromBits({1, 0}),                 // smallest subnormal extended
+            smallestNormalDouble - powerOfTwo(-1075), // halfway to the largest subnormal
+            ModelExtended::fromDouble(DBL_TRUE_MIN),
+            powerOfTwo(-1075),                               // half the smallest subnormal double
+            ModelExtended(3) * powerOfTwo(-1075),            // halfway between the two smallest
+            ModelExtended::fromBits({~uint64_t{0}, 0x7FFE}), // largest extended
+            ModelExtended::fromBits({kIntegerBit, 0x0001}),  // smallest normal extended
+            ModelExtended::fromBits({kIntegerBit - 1, 0}),   // largest subnormal extended
+            ModelExtended::fromBits({1, 0}),                 // smallest subnormal extended
             ModelExtended(1),
             ModelScaleByPowerOfTen(ModelExtended(1), 15),
             ModelScaleByPowerOfTen(ModelExtended(1), -4),
@@ -49,7 +49,7 @@ const std::vector<ModelExtended>& Anchors() {
 
 // The neighbouring extended number of a non-zero finite value, away from zero (up) or
 // toward it, by its encoding.
-X87Bits StepAway(X87Bits b, bool up) {
+X87Bits stepAway(X87Bits b, bool up) {
     uint16_t sign = b.signExp & 0x8000;
     uint16_t exp = b.signExp & 0x7fff;
     if (up) {
@@ -76,23 +76,23 @@ X87Bits StepAway(X87Bits b, bool up) {
 
 NastyInputs::NastyInputs(uint64_t seed, bool lineSafe) : rng_(seed), lineSafe_(lineSafe) {}
 
-std::string NastyInputs::RandomDigits(size_t count, bool leadingNonZero) {
+std::string NastyInputs::randomDigits(size_t count, bool leadingNonZero) {
     std::string digits;
     for (size_t i = 0; i < count; ++i)
-        digits += static_cast<char>('0' + (i == 0 && leadingNonZero ? 1 + Below(9) : Below(10)));
+        digits += static_cast<char>('0' + (i == 0 && leadingNonZero ? 1 + below(9) : below(10)));
     return digits;
 }
 
-char NastyInputs::JunkByte() {
+char NastyInputs::junkByte() {
     static const char pool[] = {' ', '.', ',', '+', '-',  'e',  'E',    'x',    '0',    '5',
                                 '9', 'd', 'D', '_', '\'', '\0', '\x7f', '\xa0', '\xc3', '\xff'};
     static const char lineBreaking[] = {'\t', '\r', '\n'};
-    if (!lineSafe_ && OneIn(8))
-        return lineBreaking[Below(sizeof lineBreaking)];
-    return pool[Below(sizeof pool)];
+    if (!lineSafe_ && oneIn(8))
+        return lineBreaking[below(sizeof lineBreaking)];
+    return pool[below(sizeof pool)];
 }
 
-NastyInputs::Decimal NastyInputs::ToDecimal(const ModelExtended& v, int digits) {
+NastyInputs::Decimal NastyInputs::toDecimal(const ModelExtended& v, int digits) {
     mpfr_exp_t exp10 = 0;
     char* text = mpfr_get_str(nullptr, &exp10, 10, digits, v.get(), MPFR_RNDN);
     Decimal d;
@@ -105,24 +105,24 @@ NastyInputs::Decimal NastyInputs::ToDecimal(const ModelExtended& v, int digits) 
     return d;
 }
 
-std::string NastyInputs::Layout(const Decimal& d, char separator) {
+std::string NastyInputs::layout(const Decimal& d, char separator) {
     long size = static_cast<long>(d.digits.size());
     std::string mantissa;
     long exponent = 0;
     bool separated = false;
-    switch (Below(3)) {
+    switch (below(3)) {
     case 0: // one digit before the separator, as in the scientific form
         mantissa = d.digits.substr(0, 1);
-        if (size > 1 || OneIn(2)) {
+        if (size > 1 || oneIn(2)) {
             mantissa += separator + d.digits.substr(1);
             separated = true;
         }
         exponent = d.exp10 - 1;
         break;
     case 1: { // the separator anywhere, the exponent making up the rest
-        long p = Between(0, size);
+        long p = between(0, size);
         mantissa = d.digits.substr(0, p);
-        if (p < size || OneIn(2)) {
+        if (p < size || oneIn(2)) {
             mantissa += separator + d.digits.substr(p);
             separated = true;
         }
@@ -144,53 +144,53 @@ std::string NastyInputs::Layout(const Decimal& d, char separator) {
             exponent = d.exp10 - 1;
         }
     }
-    if (separated && OneIn(8))
-        mantissa += std::string(1 + Below(4), '0');
-    if (OneIn(6))
-        mantissa.insert(0, OneIn(10) ? 40 + Below(40) : 1 + Below(3), '0');
+    if (separated && oneIn(8))
+        mantissa += std::string(1 + below(4), '0');
+    if (oneIn(6))
+        mantissa.insert(0, oneIn(10) ? 40 + below(40) : 1 + below(3), '0');
 
     std::string text;
-    if (OneIn(10))
-        text.append(1 + Below(3), ' ');
+    if (oneIn(10))
+        text.append(1 + below(3), ' ');
     if (d.negative)
         text += '-';
-    else if (OneIn(8))
+    else if (oneIn(8))
         text += '+';
     text += mantissa;
-    if (exponent != 0 || OneIn(6)) {
-        text += OneIn(2) ? 'E' : 'e';
+    if (exponent != 0 || oneIn(6)) {
+        text += oneIn(2) ? 'E' : 'e';
         if (exponent < 0)
             text += '-';
-        else if (OneIn(4))
+        else if (oneIn(4))
             text += '+';
-        if (OneIn(8))
-            text.append(1 + Below(3), '0');
-        if (exponent != 0 || OneIn(2))
+        if (oneIn(8))
+            text.append(1 + below(3), '0');
+        if (exponent != 0 || oneIn(2))
             text += std::to_string(std::labs(exponent));
     }
-    if (OneIn(10))
-        text.append(1 + Below(3), ' ');
+    if (oneIn(10))
+        text.append(1 + below(3), ' ');
     return text;
 }
 
-std::string NastyInputs::Mutated(std::string text, char separator) {
+std::string NastyInputs::mutated(std::string text, char separator) {
     static const char* const junk[] = {
         "",    " ",    "   ",  "+",     "-",     ",",     ".",    "E",   "e5",      "1E+-5",
         "--5", "+-1",  "- 1",  "1 000", "1,2,3", "1.2.3", "0x10", "inf", "nan",     "1e5000",
         "1,5", "1.5",  "E+1",  "1ee1",  "1E1E1", "12e",   "1e-",  "-,",  ",e",      "1E49999",
         "١",   "\xff", "1e5 ", "1 e5",  "+ 1",   "1-",    "1+",   "0,,", "1E0500x", "\t1",
     };
-    switch (Below(6)) {
+    switch (below(6)) {
     case 0:
-        text.insert(Below(text.size() + 1), 1, JunkByte());
+        text.insert(below(text.size() + 1), 1, junkByte());
         break;
     case 1:
         if (!text.empty())
-            text.erase(Below(text.size()), 1);
+            text.erase(below(text.size()), 1);
         break;
     case 2:
         if (!text.empty())
-            text[Below(text.size())] = JunkByte();
+            text[below(text.size())] = junkByte();
         break;
     case 3:
         for (char& c : text)
@@ -200,10 +200,10 @@ std::string NastyInputs::Mutated(std::string text, char separator) {
     case 4:
         text.insert(text.find_first_not_of(' ') == std::string::npos ? 0
                                                                      : text.find_first_not_of(' '),
-                    1, OneIn(2) ? '-' : '+');
+                    1, oneIn(2) ? '-' : '+');
         break;
     default:
-        text = junk[Below(std::size(junk))];
+        text = junk[below(std::size(junk))];
         for (char& c : text)
             if (c == ',')
                 c = separator;
@@ -215,99 +215,99 @@ std::string NastyInputs::Mutated(std::string text, char separator) {
     return text;
 }
 
-ModelExtended NastyInputs::Anchor() {
-    const std::vector<ModelExtended>& anchors = Anchors();
-    ModelExtended v = anchors[Below(anchors.size())];
-    return OneIn(4) ? -v : v;
+ModelExtended NastyInputs::anchor() {
+    const std::vector<ModelExtended>& anchors = anchorValues();
+    ModelExtended v = anchors[below(anchors.size())];
+    return oneIn(4) ? -v : v;
 }
 
-ModelExtended NastyInputs::Nudged(const ModelExtended& v) {
-    if (v.IsZero() || OneIn(4))
+ModelExtended NastyInputs::nudged(const ModelExtended& v) {
+    if (v.isZero() || oneIn(4))
         return v;
-    if (OneIn(2)) {
-        X87Bits bits = v.Bits();
-        bool up = OneIn(2);
-        for (uint64_t steps = 1 + Below(3); steps > 0; --steps)
+    if (oneIn(2)) {
+        X87Bits bits = v.toBits();
+        bool up = oneIn(2);
+        for (uint64_t steps = 1 + below(3); steps > 0; --steps)
             if (up || (bits.signExp & 0x7fff) != 0 || bits.sig > 1)
-                bits = StepAway(bits, up);
+                bits = stepAway(bits, up);
         if ((bits.signExp & 0x7fff) != 0x7fff)
-            return ModelExtended::FromBits(bits);
+            return ModelExtended::fromBits(bits);
         return v;
     }
-    ModelDouble d = RoundToDouble(v);
+    ModelDouble d = roundToDouble(v);
     if (d.overflow)
         return v;
     double z = d.value;
-    double toward = OneIn(2) ? HUGE_VAL : -HUGE_VAL;
-    for (uint64_t steps = Below(3); steps > 0; --steps)
+    double toward = oneIn(2) ? HUGE_VAL : -HUGE_VAL;
+    for (uint64_t steps = below(3); steps > 0; --steps)
         z = std::nextafter(z, toward);
-    return std::isinf(z) ? v : ModelExtended::FromDouble(z);
+    return std::isinf(z) ? v : ModelExtended::fromDouble(z);
 }
 
-double NastyInputs::RandomDouble(int minBiased, int maxBiased) {
+double NastyInputs::randomDouble(int minBiased, int maxBiased) {
     uint64_t bits = (rng_() & ((uint64_t{1} << 52) - 1)) |
-                    static_cast<uint64_t>(Between(minBiased, maxBiased)) << 52 |
-                    (OneIn(2) ? uint64_t{1} << 63 : 0);
+                    static_cast<uint64_t>(between(minBiased, maxBiased)) << 52 |
+                    (oneIn(2) ? uint64_t{1} << 63 : 0);
     double z;
     std::memcpy(&z, &bits, sizeof z);
     return z;
 }
 
-std::string NastyInputs::SimpleText(char separator) {
-    std::string text = OneIn(4) ? "-" : "";
-    text += RandomDigits(1 + Below(6), OneIn(2));
-    if (OneIn(2))
-        text += separator + RandomDigits(Below(5), false);
+std::string NastyInputs::simpleText(char separator) {
+    std::string text = oneIn(4) ? "-" : "";
+    text += randomDigits(1 + below(6), oneIn(2));
+    if (oneIn(2))
+        text += separator + randomDigits(below(5), false);
     return text;
 }
 
-std::string NastyInputs::DoubleText(char separator) {
-    double a = RandomDouble(0, 2046);
-    return Layout(ToDecimal(ModelExtended::FromDouble(a), static_cast<int>(Between(15, 20))),
+std::string NastyInputs::doubleText(char separator) {
+    double a = randomDouble(0, 2046);
+    return layout(toDecimal(ModelExtended::fromDouble(a), static_cast<int>(between(15, 20))),
                   separator);
 }
 
-std::string NastyInputs::AnchorText(char separator) {
-    Decimal d = ToDecimal(Nudged(Anchor()), static_cast<int>(Between(16, 30)));
-    if (OneIn(3)) {
+std::string NastyInputs::anchorText(char separator) {
+    Decimal d = toDecimal(nudged(anchor()), static_cast<int>(between(16, 30)));
+    if (oneIn(3)) {
         char& last = d.digits.back();
         last = last == '9' ? '8' : static_cast<char>(last + 1);
     }
-    return Layout(d, separator);
+    return layout(d, separator);
 }
 
-std::string NastyInputs::TieText(char separator) {
+std::string NastyInputs::tieText(char separator) {
     static const char* const tails[] = {"",         "0",    "000",        "0000001",
                                         "49999999", "4999", "5000000001", "00000000000001"};
     Decimal d;
-    d.negative = OneIn(4);
-    d.digits = RandomDigits(15, true) + "5" + tails[Below(std::size(tails))];
-    d.exp10 = OneIn(3) ? Between(-20, 20) : Between(-322, 308);
-    return Layout(d, separator);
+    d.negative = oneIn(4);
+    d.digits = randomDigits(15, true) + "5" + tails[below(std::size(tails))];
+    d.exp10 = oneIn(3) ? between(-20, 20) : between(-322, 308);
+    return layout(d, separator);
 }
 
-std::string NastyInputs::FixedFormEdgeText(char separator) {
+std::string NastyInputs::fixedFormEdgeText(char separator) {
     static const char* const tails[] = {"", "4", "49", "5", "50", "51", "9", "99999"};
     static const long exponents[] = {15, 16, 14, -3, -4, -5};
     Decimal d;
-    d.negative = OneIn(4);
-    if (OneIn(4)) {
-        d.digits = "1" + std::string(Below(20), '0');
-        if (OneIn(2))
+    d.negative = oneIn(4);
+    if (oneIn(4)) {
+        d.digits = "1" + std::string(below(20), '0');
+        if (oneIn(2))
             d.digits += "1";
     } else {
-        d.digits = std::string(15 + Below(3), '9') + tails[Below(std::size(tails))];
+        d.digits = std::string(15 + below(3), '9') + tails[below(std::size(tails))];
     }
-    d.exp10 = exponents[Below(std::size(exponents))];
-    return Layout(d, separator);
+    d.exp10 = exponents[below(std::size(exponents))];
+    return layout(d, separator);
 }
 
-std::string NastyInputs::LongText(char separator, size_t minDigits, size_t maxDigits) {
-    size_t count = minDigits + Below(maxDigits - minDigits + 1);
+std::string NastyInputs::longText(char separator, size_t minDigits, size_t maxDigits) {
+    size_t count = minDigits + below(maxDigits - minDigits + 1);
     std::string digits;
-    switch (Below(3)) {
+    switch (below(3)) {
     case 0:
-        digits = RandomDigits(count, true);
+        digits = randomDigits(count, true);
         break;
     case 1: // a one and zeros: the digit integer is a power of ten
         digits = "1" + std::string(count - 1, '0');
@@ -315,130 +315,130 @@ std::string NastyInputs::LongText(char separator, size_t minDigits, size_t maxDi
     default: // nines: every accumulation step rounds
         digits = std::string(count, '9');
     }
-    size_t p = OneIn(2) ? 1 + Below(count) : OneIn(2) ? Below(40) : count - Below(300);
-    std::string text = OneIn(5) ? "-" : "";
+    size_t p = oneIn(2) ? 1 + below(count) : oneIn(2) ? below(40) : count - below(300);
+    std::string text = oneIn(5) ? "-" : "";
     if (p >= count)
         text += digits;
     else
         text += digits.substr(0, p) + separator + digits.substr(p);
-    if (OneIn(6)) // scaled to nothing: a digit integer that overflowed still fails
+    if (oneIn(6)) // scaled to nothing: a digit integer that overflowed still fails
         text += "E-4999";
-    else if (OneIn(3))
-        text += "E" + std::to_string(Between(-4999, 4999));
+    else if (oneIn(3))
+        text += "E" + std::to_string(between(-4999, 4999));
     return text;
 }
 
-std::string NastyInputs::ExponentEdgeText(char separator) {
+std::string NastyInputs::exponentEdgeText(char separator) {
     static const long exponents[] = {499,   500,   501,   4930,  4931,  4932,  4933, 4999,
                                      -4931, -4932, -4950, -4951, -4952, -4999, 308,  -324};
-    std::string text = OneIn(4) ? "-" : "";
-    text += RandomDigits(1 + Below(4), OneIn(2));
-    if (OneIn(2))
-        text += separator + RandomDigits(Below(25), false);
-    long exponent = exponents[Below(std::size(exponents))] + Between(-2, 2);
+    std::string text = oneIn(4) ? "-" : "";
+    text += randomDigits(1 + below(4), oneIn(2));
+    if (oneIn(2))
+        text += separator + randomDigits(below(25), false);
+    long exponent = exponents[below(std::size(exponents))] + between(-2, 2);
     text += exponent < 0 ? "E-" : "E";
-    if (OneIn(4))
+    if (oneIn(4))
         text += "0";
     text += std::to_string(std::labs(exponent));
-    if (OneIn(6))
-        text += static_cast<char>('0' + Below(10)); // a digit beyond the exponent limit
+    if (oneIn(6))
+        text += static_cast<char>('0' + below(10)); // a digit beyond the exponent limit
     return text;
 }
 
-std::string NastyInputs::ExtendedSubnormalText(char separator) {
+std::string NastyInputs::extendedSubnormalText(char separator) {
     Decimal d;
-    d.negative = OneIn(4);
-    d.digits = RandomDigits(1 + Below(22), true);
-    d.exp10 = Between(-4952, -4930);
-    return Layout(d, separator);
+    d.negative = oneIn(4);
+    d.digits = randomDigits(1 + below(22), true);
+    d.exp10 = between(-4952, -4930);
+    return layout(d, separator);
 }
 
-std::string NastyInputs::FieldText(char separator) {
-    uint64_t r = Below(1000);
+std::string NastyInputs::fieldText(char separator) {
+    uint64_t r = below(1000);
     std::string text;
     if (r < 120)
-        text = SimpleText(separator);
+        text = simpleText(separator);
     else if (r < 260)
-        text = DoubleText(separator);
+        text = doubleText(separator);
     else if (r < 420)
-        text = AnchorText(separator);
+        text = anchorText(separator);
     else if (r < 520)
-        text = TieText(separator);
+        text = tieText(separator);
     else if (r < 600)
-        text = FixedFormEdgeText(separator);
+        text = fixedFormEdgeText(separator);
     else if (r < 680)
-        text = LongText(separator, 19, 400);
+        text = longText(separator, 19, 400);
     else if (r < 686)
-        text = LongText(separator, 4925, 4940);
+        text = longText(separator, 4925, 4940);
     else if (r < 780)
-        text = ExponentEdgeText(separator);
+        text = exponentEdgeText(separator);
     else if (r < 850)
-        text = ExtendedSubnormalText(separator);
+        text = extendedSubnormalText(separator);
     else
-        return Mutated(FieldText(separator), separator);
+        return mutated(fieldText(separator), separator);
     return text;
 }
 
-X87Bits NastyInputs::ValueToWrite() {
-    uint64_t r = Below(100);
+X87Bits NastyInputs::valueToWrite() {
+    uint64_t r = below(100);
     if (r < 25)
-        return ModelExtended::FromDouble(RandomDouble(0, 2046)).Bits();
+        return ModelExtended::fromDouble(randomDouble(0, 2046)).toBits();
     if (r < 40) {
-        uint16_t exp = static_cast<uint16_t>(OneIn(8) ? 0 : Between(1, 0x7FFE));
+        uint16_t exp = static_cast<uint16_t>(oneIn(8) ? 0 : between(1, 0x7FFE));
         uint64_t sig = exp == 0 ? rng_() & (kIntegerBit - 1) : rng_() | kIntegerBit;
-        return {sig, static_cast<uint16_t>(exp | (OneIn(2) ? 0x8000 : 0))};
+        return {sig, static_cast<uint16_t>(exp | (oneIn(2) ? 0x8000 : 0))};
     }
     if (r < 65)
-        return Nudged(Anchor()).Bits();
+        return nudged(anchor()).toBits();
     if (r < 88) {
         // A tie or an edge of the fixed form, as read, perhaps rounded to double, nudged.
-        std::string text = r < 78 ? TieText('.') : FixedFormEdgeText('.');
+        std::string text = r < 78 ? tieText('.') : fixedFormEdgeText('.');
         std::optional<ModelExtended> v = ModelTextToNumber(text, '.');
         if (!v)
             return {0, 0};
-        ModelDouble d = RoundToDouble(*v);
-        if (OneIn(2) && !d.overflow)
-            return Nudged(ModelExtended::FromDouble(d.value)).Bits();
-        return Nudged(*v).Bits();
+        ModelDouble d = roundToDouble(*v);
+        if (oneIn(2) && !d.overflow)
+            return nudged(ModelExtended::fromDouble(d.value)).toBits();
+        return nudged(*v).toBits();
     }
     if (r < 91) {
         // An integer of 19 or 20 digits, exact in extended, whose scaled value ends in a
         // half: the roundings to an integer meet true ties, one after the other when the
         // first scaled value has 19 digits.
-        std::string digits = OneIn(4) ? "-" : "";
-        switch (Below(3)) {
+        std::string digits = oneIn(4) ? "-" : "";
+        switch (below(3)) {
         case 0: // below 10^19
-            digits += RandomDigits(18, true) + "5";
+            digits += randomDigits(18, true) + "5";
             break;
         case 1: { // below 1.8 * 10^19, so below 2^64; the tails put d16 next to a carry
             static const char* const tails[] = {"49945", "49935", "99945", "04995"};
-            digits += "1" + std::to_string(Below(8)) + RandomDigits(13, false) +
-                      (OneIn(2) ? tails[Below(std::size(tails))] : RandomDigits(4, false) + "5");
+            digits += "1" + std::to_string(below(8)) + randomDigits(13, false) +
+                      (oneIn(2) ? tails[below(std::size(tails))] : randomDigits(4, false) + "5");
             break;
         }
         default:
-            digits += "1" + std::to_string(Below(8)) + RandomDigits(16, false) + "50";
+            digits += "1" + std::to_string(below(8)) + randomDigits(16, false) + "50";
         }
-        return ModelTextToNumber(digits, '.')->Bits();
+        return ModelTextToNumber(digits, '.')->toBits();
     }
     if (r < 98)
-        return Nudged(ModelScaleByPowerOfTen(ModelExtended(1), Between(-4951, 4932))).Bits();
-    return {0, static_cast<uint16_t>(OneIn(2) ? 0x8000 : 0)};
+        return nudged(ModelScaleByPowerOfTen(ModelExtended(1), between(-4951, 4932))).toBits();
+    return {0, static_cast<uint16_t>(oneIn(2) ? 0x8000 : 0)};
 }
 
-std::string NastyInputs::RequestNumber(char separator) {
-    uint64_t r = Below(100);
+std::string NastyInputs::requestNumber(char separator) {
+    uint64_t r = below(100);
     if (r < 55)
-        return SimpleText(separator);
+        return simpleText(separator);
     if (r < 80)
-        return Layout(ToDecimal(ModelExtended::FromDouble(RandomDouble(1023 - 60, 1023 + 60)),
-                                static_cast<int>(Between(15, 20))),
+        return layout(toDecimal(ModelExtended::fromDouble(randomDouble(1023 - 60, 1023 + 60)),
+                                static_cast<int>(between(15, 20))),
                       separator);
-    return FieldText(separator);
+    return fieldText(separator);
 }
 
-std::string NastyInputs::SameValueText(const std::string& text, char separator) {
-    switch (Below(4)) {
+std::string NastyInputs::sameValueText(const std::string& text, char separator) {
+    switch (below(4)) {
     case 0:
         return " " + text + " ";
     case 1:
@@ -450,43 +450,43 @@ std::string NastyInputs::SameValueText(const std::string& text, char separator) 
     }
 }
 
-std::array<std::string, 5> NastyInputs::Request(char separator) {
+std::array<std::string, 5> NastyInputs::request(char separator) {
     enum { X1, X, X2, Y1, Y2 };
     std::array<std::string, 5> f;
     for (std::string& field : f)
-        field = RequestNumber(separator);
-    uint64_t r = Below(100);
+        field = requestNumber(separator);
+    uint64_t r = below(100);
     if (r < 30) {
         // five independent numbers
     } else if (r < 40) { // the same X twice: division by zero, or zero by zero
-        f[X2] = SameValueText(f[X1], separator);
-        if (OneIn(2))
-            f[Y2] = SameValueText(f[Y1], separator);
+        f[X2] = sameValueText(f[X1], separator);
+        if (oneIn(2))
+            f[Y2] = sameValueText(f[Y1], separator);
     } else if (r < 55) { // X at X2: the result is Y2, written at the edges of the format
         f[X] = f[X2];
-        f[Y2] = OneIn(2)   ? TieText(separator)
-                : OneIn(2) ? FixedFormEdgeText(separator)
-                           : AnchorText(separator);
+        f[Y2] = oneIn(2)   ? tieText(separator)
+                : oneIn(2) ? fixedFormEdgeText(separator)
+                           : anchorText(separator);
     } else if (r < 65) { // a line of slope one through the origin: the result is about X
         f[X1] = "0";
         f[Y1] = "0";
         f[Y2] = f[X2];
-        f[X] = OneIn(2) ? TieText(separator) : FixedFormEdgeText(separator);
+        f[X] = oneIn(2) ? tieText(separator) : fixedFormEdgeText(separator);
     } else if (r < 75) { // near the double range: the result overflows or just does not
-        f[Y1] = AnchorText(separator);
-        f[Y2] = OneIn(2) ? AnchorText(separator) : DoubleText(separator);
-        if (OneIn(2))
-            f[X] = std::to_string(Between(-4, 4));
+        f[Y1] = anchorText(separator);
+        f[Y2] = oneIn(2) ? anchorText(separator) : doubleText(separator);
+        if (oneIn(2))
+            f[X] = std::to_string(between(-4, 4));
     } else if (r < 80) { // tiny values: subnormal differences and results
-        f[Y1] = AnchorText(separator);
-        f[Y2] = AnchorText(separator);
+        f[Y1] = anchorText(separator);
+        f[Y2] = anchorText(separator);
     } else if (r < 90) { // anything in every field
         for (std::string& field : f)
-            field = FieldText(separator);
+            field = fieldText(separator);
     } else { // a broken or too large field among good ones: the first failure wins
-        for (uint64_t n = 1 + Below(2); n > 0; --n) {
-            std::string& field = f[Below(5)];
-            field = OneIn(3) ? std::string("1E400") : Mutated(field, separator);
+        for (uint64_t n = 1 + below(2); n > 0; --n) {
+            std::string& field = f[below(5)];
+            field = oneIn(3) ? std::string("1E400") : mutated(field, separator);
         }
     }
     return f;

@@ -17,11 +17,11 @@ class NastyInputs {
     // With lineSafe, no text holds a TAB, LF or CR, so texts can go into TAB-separated lines.
     explicit NastyInputs(uint64_t seed, bool lineSafe = false);
 
-    std::string FieldText(char separator);
+    std::string fieldText(char separator);
     // A finite value, encoded canonically.
-    X87Bits ValueToWrite();
+    X87Bits valueToWrite();
     // The texts of X1, X, X2, Y1 and Y2.
-    std::array<std::string, 5> Request(char separator);
+    std::array<std::string, 5> request(char separator);
 
   private:
     // A decimal value: 0.digits * 10^exp10.
@@ -31,30 +31,30 @@ class NastyInputs {
         long exp10 = 0;
     };
 
-    uint64_t Below(uint64_t n) { return rng_() % n; }
-    bool OneIn(uint64_t n) { return Below(n) == 0; }
-    long Between(long lo, long hi) { return lo + static_cast<long>(Below(hi - lo + 1)); }
-    std::string RandomDigits(size_t count, bool leadingNonZero);
-    char JunkByte();
+    uint64_t below(uint64_t n) { return rng_() % n; }
+    bool oneIn(uint64_t n) { return below(n) == 0; }
+    long between(long lo, long hi) { return lo + static_cast<long>(below(hi - lo + 1)); }
+    std::string randomDigits(size_t count, bool leadingNonZero);
+    char junkByte();
 
-    static Decimal ToDecimal(const ModelExtended& v, int digits);
-    std::string Layout(const Decimal& d, char separator);
-    std::string Mutated(std::string text, char separator);
+    static Decimal toDecimal(const ModelExtended& v, int digits);
+    std::string layout(const Decimal& d, char separator);
+    std::string mutated(std::string text, char separator);
 
-    ModelExtended Anchor();
-    ModelExtended Nudged(const ModelExtended& v);
-    double RandomDouble(int minBiased, int maxBiased);
+    ModelExtended anchor();
+    ModelExtended nudged(const ModelExtended& v);
+    double randomDouble(int minBiased, int maxBiased);
 
-    std::string SimpleText(char separator);
-    std::string DoubleText(char separator);
-    std::string AnchorText(char separator);
-    std::string TieText(char separator);
-    std::string FixedFormEdgeText(char separator);
-    std::string LongText(char separator, size_t minDigits, size_t maxDigits);
-    std::string ExponentEdgeText(char separator);
-    std::string ExtendedSubnormalText(char separator);
-    std::string RequestNumber(char separator);
-    std::string SameValueText(const std::string& text, char separator);
+    std::string simpleText(char separator);
+    std::string doubleText(char separator);
+    std::string anchorText(char separator);
+    std::string tieText(char separator);
+    std::string fixedFormEdgeText(char separator);
+    std::string longText(char separator, size_t minDigits, size_t maxDigits);
+    std::string exponentEdgeText(char separator);
+    std::string extendedSubnormalText(char separator);
+    std::string requestNumber(char separator);
+    std::string sameValueText(const std::string& text, char separator);
 
     std::mt19937_64 rng_;
     bool lineSafe_;

@@ -2,15 +2,19 @@
 // closer to the exact power than either neighbouring extended number, or as close as one of
 // them with an even significand. The distances are computed exactly.
 
+#include "BitsHex.h"
 #include "ModelExtended.h"
 #include "PowersOfTen.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
+
+// The very tables the core compiles in, 10^i, 10^(32k) and 10^(512j) with i, k, j from 0.
+#include "PowersOfTen.inc"
 
 // Big enough to hold 10^4608 and its distance to a 64-bit neighbour exactly.
 constexpr mpfr_prec_t kExactBits = 20000;
@@ -28,14 +32,14 @@ class Exact {
 };
 
 // |10^p - a|, exactly, in distance.
-void DistanceToPower(mpfr_ptr distance, mpfr_srcptr power, mpfr_srcptr a) {
+void distanceToPower(mpfr_ptr distance, mpfr_srcptr power, mpfr_srcptr a) {
     ASSERT_EQ(mpfr_sub(distance, power, a, MPFR_RNDN), 0) << "distance not exact";
     mpfr_abs(distance, distance, MPFR_RNDN);
 }
 
-void ExpectNearest(ExtendedBits entry, unsigned p) {
-    SCOPED_TRACE("1e" + std::to_string(p) + ": table " + BitsHex({entry.sig, entry.signExp}) +
-                 ", nearest " + ModelExtended::NearestPowerOfTen(p).Hex());
+void expectNearest(ExtendedBits entry, unsigned p) {
+    SCOPED_TRACE("1e" + std::to_string(p) + ": table " + extendedHex(entry.sig, entry.signExp) +
+                 ", nearest " + ModelExtended::nearestPowerOfTen(p).hex());
     ASSERT_EQ(entry.signExp & 0x8000, 0) << "negative";
     ASSERT_NE(entry.signExp & 0x7fff, 0) << "not a normal number";
     ASSERT_NE(entry.signExp & 0x7fff, 0x7fff) << "not finite";
@@ -43,16 +47,16 @@ void ExpectNearest(ExtendedBits entry, unsigned p) {
 
     Exact power;
     ASSERT_EQ(mpfr_ui_pow_ui(power.get(), 10, p, MPFR_RNDN), 0) << "power not exact";
-    ModelExtended a = ModelExtended::FromBits({entry.sig, entry.signExp});
+    ModelExtended a = ModelExtended::fromBits({entry.sig, entry.signExp});
     ModelExtended below = a;
     mpfr_nextbelow(below.get());
     ModelExtended above = a;
     mpfr_nextabove(above.get());
 
     Exact toEntry, toBelow, toAbove;
-    DistanceToPower(toEntry.get(), power.get(), a.get());
-    DistanceToPower(toBelow.get(), power.get(), below.get());
-    DistanceToPower(toAbove.get(), power.get(), above.get());
+    distanceToPower(toEntry.get(), power.get(), a.get());
+    distanceToPower(toBelow.get(), power.get(), below.get());
+    distanceToPower(toAbove.get(), power.get(), above.get());
     bool even = (entry.sig & 1) == 0;
     int belowOrder = mpfr_cmp(toEntry.get(), toBelow.get());
     int aboveOrder = mpfr_cmp(toEntry.get(), toAbove.get());
@@ -61,18 +65,21 @@ void ExpectNearest(ExtendedBits entry, unsigned p) {
 }
 
 TEST(PowersOfTenTable, OnesAreNearest) {
-    for (int i = 0; i < 32; ++i)
-        ExpectNearest(PowerOfTenOnes(i), i);
+    ASSERT_EQ(std::size(kPowersOfTenOnes), 32u);
+    for (unsigned i = 0; i < 32; ++i)
+        expectNearest(kPowersOfTenOnes[i], i);
 }
 
 TEST(PowersOfTenTable, ThirtyTwosAreNearest) {
-    for (int k = 0; k < 16; ++k)
-        ExpectNearest(PowerOfTenThirtyTwos(k), 32 * k);
+    ASSERT_EQ(std::size(kPowersOfTenThirtyTwos), 16u);
+    for (unsigned k = 0; k < 16; ++k)
+        expectNearest(kPowersOfTenThirtyTwos[k], 32 * k);
 }
 
 TEST(PowersOfTenTable, FiveTwelvesAreNearest) {
-    for (int j = 0; j < 10; ++j)
-        ExpectNearest(PowerOfTenFiveTwelves(j), 512 * j);
+    ASSERT_EQ(std::size(kPowersOfTenFiveTwelves), 10u);
+    for (unsigned j = 0; j < 10; ++j)
+        expectNearest(kPowersOfTenFiveTwelves[j], 512 * j);
 }
 
 } // namespace
