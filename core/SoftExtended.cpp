@@ -49,26 +49,9 @@ SoftExtended infinity(bool sign) {
     return SoftExtended::fromBits(kIntegerBit, packSignExp(sign, kMaxExp));
 }
 
-// The NaN an invalid operation gives (the format's "indefinite").
+// The NaN an invalid operation gives (the format's "indefinite"), as the processor does.
 SoftExtended defaultNaN() {
     return SoftExtended::fromBits(kIntegerBit | kQuietBit, packSignExp(true, kMaxExp));
-}
-
-SoftExtended quiet(SoftExtended a) {
-    return SoftExtended::fromBits(a.sig() | kQuietBit, a.signExp());
-}
-
-// The NaN an operation with a NaN operand gives, by the processor's rule: of two NaNs the
-// one with the larger significand as stored (so a quiet one before a signalling one),
-// then the positive one; quieted.
-SoftExtended propagateNaN(SoftExtended a, SoftExtended b) {
-    if (!a.isNaN())
-        return quiet(b);
-    if (!b.isNaN() || a.sig() > b.sig())
-        return quiet(a);
-    if (b.sig() > a.sig())
-        return quiet(b);
-    return quiet(a.isNegative() ? b : a);
 }
 
 // x shifted right by n >= 1 bits, with every bit shifted out ORed into the lowest bit,
@@ -152,8 +135,7 @@ uint128 magnitudeKey(SoftExtended a) {
 }
 
 SoftExtended add(SoftExtended a, SoftExtended b, bool negateB) {
-    if (a.isNaN() || b.isNaN())
-        return propagateNaN(a, b);
+    assert(!a.isNaN() && !b.isNaN());
     const bool signB = b.isNegative() != negateB;
     if (a.isInf() || b.isInf()) {
         if (a.isInf() && b.isInf() && a.isNegative() != signB)
@@ -195,9 +177,8 @@ SoftExtended SoftExtended::fromDouble(double a) {
     const int biasedExp = static_cast<int>(bits >> 52) & 0x7FF;
     const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
     if (biasedExp == 0x7FF) {
-        if (fraction == 0)
-            return infinity(sign);
-        return fromBits(kIntegerBit | kQuietBit | fraction << 11, packSignExp(sign, kMaxExp));
+        assert(fraction == 0);
+        return infinity(sign);
     }
     // value = fraction * 2^(1 - 1023 - 52) for a subnormal, with the hidden bit otherwise.
     if (biasedExp == 0)
@@ -219,8 +200,7 @@ SoftExtended operator-(SoftExtended a, SoftExtended b) {
 }
 
 SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    if (a.isNaN() || b.isNaN())
-        return propagateNaN(a, b);
+    assert(!a.isNaN() && !b.isNaN());
     const bool sign = a.isNegative() != b.isNegative();
     if (a.isInf() || b.isInf()) {
         if (a.isZero() || b.isZero())
@@ -234,8 +214,7 @@ SoftExtended operator*(SoftExtended a, SoftExtended b) {
 }
 
 SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    if (a.isNaN() || b.isNaN())
-        return propagateNaN(a, b);
+    assert(!a.isNaN() && !b.isNaN());
     const bool sign = a.isNegative() != b.isNegative();
     if (a.isInf())
         return b.isInf() ? defaultNaN() : infinity(sign);
@@ -264,21 +243,12 @@ SoftExtended operator/(SoftExtended a, SoftExtended b) {
 
 SoftExtended SoftExtended::mulTenAdd(int digit) const {
     assert(digit >= 0 && digit <= 9);
-    // Reading a number costs one of these per digit, and the digits mostly build an integer
-    // below 2^60: then the product and the sum are exact, and one exact step gives the same
-    // bits as the two rounded ones.
-    const int e = exp() - kBias;
-    if (!isNegative() && (isZero() || (e >= 0 && e < 60 && (sig_ << e << 1) == 0))) {
-        const uint64_t integer = isZero() ? 0 : sig_ >> (63 - e);
-        return roundPack(false, kBias + 127, uint128{integer * 10 + digit});
-    }
     static const SoftExtended kTen = fromInt64(10);
     return *this * kTen + fromInt64(digit);
 }
 
 SoftExtended SoftExtended::roundToInteger() const {
-    if (isNaN())
-        return quiet(*this);
+    assert(!isNaN());
     if (isInf() || isZero() || exp() >= kBias + 63)
         return *this;
     // Below 2^63 the magnitude plus 2^63 lies in [2^63, 2^64], where the spacing of the
@@ -303,29 +273,22 @@ int SoftExtended::binaryExponent() const {
 }
 
 double SoftExtended::toDouble() const {
-    if (exp() == kMaxExp) {
-        // An infinity keeps its sign; a NaN keeps the top of its payload and is quieted.
-        const uint64_t fraction = isInf() ? 0 : (sig_ >> 11 | uint64_t{1} << 51);
-        const uint64_t bits = uint64_t{isNegative()} << 63 | uint64_t{0x7FF} << 52 |
-                              (fraction & ((uint64_t{1} << 52) - 1));
-        double z;
-        std::memcpy(&z, &bits, sizeof z);
-        return z;
-    }
+    // An infinity takes the same path: its exponent lies beyond every double's.
+    assert(!isNaN());
     const Unpacked u = unpack(*this);
     return roundPackToDouble(u.sign, u.exp - kBias + 1023, u.sig);
 }
 
 bool operator==(SoftExtended a, SoftExtended b) {
-    if (a.isNaN() || b.isNaN())
-        return false;
+    assert(!a.isNaN() && !b.isNaN());
     if (a.isZero() && b.isZero())
         return true;
     return a.sig() == b.sig() && a.signExp() == b.signExp();
 }
 
 bool operator<(SoftExtended a, SoftExtended b) {
-    if (a.isNaN() || b.isNaN() || (a.isZero() && b.isZero()))
+    assert(!a.isNaN() && !b.isNaN());
+    if (a.isZero() && b.isZero())
         return false;
     if (a.isNegative() != b.isNegative())
         return a.isNegative();
@@ -333,7 +296,5 @@ bool operator<(SoftExtended a, SoftExtended b) {
 }
 
 bool operator>=(SoftExtended a, SoftExtended b) {
-    if (a.isNaN() || b.isNaN())
-        return false;
     return !(a < b);
 }

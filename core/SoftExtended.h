@@ -8,10 +8,13 @@
 // exponent biased by 16383, gradual underflow to subnormals, overflow to infinity.
 // Every arithmetic result is built exactly (or with a sticky bit standing for what lies
 // below its rounding bit) and then rounded once, in roundPack.
+//
+// No operand is ever a NaN (asserted): the core reads only numbers, and the one invalid
+// operation its formula could meet, zero by zero, it reports before dividing. An invalid
+// operation still gives the processor's NaN, the "indefinite", so that every operation on
+// numbers has the processor's result; which NaN comes out of a NaN operand is left out.
 class SoftExtended {
   public:
-    static constexpr int kSigBits = 64;
-
     SoftExtended() = default;
 
     // The memory layout of the format: significand with its explicit integer bit, then

@@ -3,6 +3,7 @@
 #include "LongDoubleFormat.h"
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,8 @@
 // (64-bit significand, all exceptions masked).
 class X87Extended {
   public:
-    static constexpr int kSigBits = 64;
+    static constexpr int kMaxExp = 0x7FFF; // the exponent field: infinities and NaNs
+    static constexpr int kBias = 16383;
 
     X87Extended() = default;
 
@@ -52,15 +54,19 @@ class X87Extended {
     X87Extended operator-() const { return X87Extended(-v_); }
     X87Extended abs() const { return X87Extended(std::fabs(v_)); }
 
-    // a * 10 + digit, as two operations each rounded to the format.
+    // a * 10 + digit, as two operations each rounded to the format. Requires 0 <= digit <= 9.
     X87Extended mulTenAdd(int digit) const {
+        assert(digit >= 0 && digit <= 9);
         long double t = v_ * 10.0L;
         return X87Extended(t + static_cast<long double>(digit));
     }
     // Nearest integer, ties to even (the rounding mode is never changed from nearest).
     X87Extended roundToInteger() const { return X87Extended(std::rint(v_)); }
     // Requires an integral value in [0, 2^64).
-    uint64_t toUint64() const { return static_cast<uint64_t>(v_); }
+    uint64_t toUint64() const {
+        assert(v_ >= 0 && v_ < 0x1p64L && std::rint(v_) == v_);
+        return static_cast<uint64_t>(v_);
+    }
     // Nearest double, ties to even, subnormals included; infinite when the magnitude
     // is 2^1024 - 2^970 or more.
     double toDouble() const { return static_cast<double>(v_); }
@@ -71,10 +77,11 @@ class X87Extended {
     // Requires a finite non-zero value: b with 2^b <= |a| < 2^(b+1).
     // Read from the bits: std::ilogb is a library call, a tenth of a whole conversion.
     int binaryExponent() const {
-        const int biased = signExp() & 0x7FFF;
+        assert(v_ != 0 && std::isfinite(v_));
+        const int biased = signExp() & kMaxExp;
         if (biased != 0)
-            return biased - 16383;
-        return -16382 - std::countl_zero(sig()); // subnormal: the leading one's place
+            return biased - kBias;
+        return 1 - kBias - std::countl_zero(sig()); // subnormal: the leading one's place
     }
 
     friend bool operator==(X87Extended a, X87Extended b) { return a.v_ == b.v_; }

@@ -5,11 +5,11 @@
 // library-defined distribution), so that a build without the references can check that
 // it computes what the references approved.
 
+#include "BitsHex.h"
 #include "SoftExtended.h"
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -38,18 +38,7 @@ inline Soft integer(uint64_t u) {
 }
 
 inline std::string hex(Soft a) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04X:%016llX", a.signExp(),
-                  static_cast<unsigned long long>(a.sig()));
-    return text;
-}
-
-inline std::string hex(double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
-    return text;
+    return extendedHex(a.sig(), a.signExp());
 }
 
 struct Pair {
@@ -68,7 +57,7 @@ struct ConversionCase {
 
 // Random operands, most of them where the format is hard: at the ends of the exponent
 // range, among the subnormals, with significands that are all ones, a single bit or
-// short, at and next to zero and infinity, and now and then a NaN.
+// short, at and next to zero and infinity. Never a NaN, which SoftExtended never meets.
 class Operands {
   public:
     uint64_t bits64() { return random_(); }
@@ -126,9 +115,8 @@ class Operands {
         case 0:
             return bits(0, 0, sign);
         case 1:
-            return bits(kIntegerBit, Soft::kMaxExp, sign);
         case 2:
-            return bits(kIntegerBit | (bits64() >> 1), Soft::kMaxExp, sign); // NaN
+            return bits(kIntegerBit, Soft::kMaxExp, sign);
         case 3:
         case 4:
             return subnormal();
@@ -259,7 +247,10 @@ class Operands {
 
     ConversionCase conversionCase() {
         const uint64_t wide = bits64();
-        const uint64_t doubleBits = wide >> (chance(20) ? 12 : 0);
+        uint64_t doubleBits = wide >> (chance(20) ? 12 : 0);
+        const uint64_t exponentField = uint64_t{0x7FF} << 52;
+        if ((doubleBits & exponentField) == exponentField)
+            doubleBits &= ~((uint64_t{1} << 52) - 1); // an infinity where a NaN would be
         double d;
         std::memcpy(&d, &doubleBits, sizeof d);
         const int64_t integer = static_cast<int64_t>(bits64());

@@ -1,19 +1,19 @@
 // SoftExtended against the processor (X87Extended, where long double is x87) and against
-// MPFR set up as the x87 format: precision 64, its exponent range, subnormals, round to
-// nearest even. Random operands are weighted towards the format's hard cases; every
-// disagreement fails with the operands in hex.
+// the oracle tests' MPFR model of the format, ModelExtended. Random operands are weighted
+// towards the format's hard cases; every disagreement fails with the operands in hex.
 
 #include "LongDoubleFormat.h"
+#include "ModelExtended.h"
 #include "Operands.h"
 #include "SoftExtended.h"
 #if LONG_DOUBLE_IS_X87
 #include "X87Extended.h"
 #endif
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <mpfr.h>
 #include <string>
 
 namespace {
@@ -21,83 +21,18 @@ namespace {
 using namespace operands;
 using operands::hex;
 
-// The smallest subnormal is 2^-16445 = 0.5 * 2^-16444 and the largest finite value lies
-// below 2^16384, in MPFR's m * 2^e with 0.5 <= m < 1.
-constexpr mpfr_exp_t kExtendedEmin = -16444;
-constexpr mpfr_exp_t kExtendedEmax = 16384;
-// The same for double: 2^-1074 = 0.5 * 2^-1073, below 2^1024.
-constexpr mpfr_exp_t kDoubleEmin = -1073;
-constexpr mpfr_exp_t kDoubleEmax = 1024;
-
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// An MPFR number rounded as the target format rounds: to its precision, within its
-// exponent range, with gradual underflow.
-class Mpfr {
-  public:
-    explicit Mpfr(mpfr_prec_t precision = Soft::kSigBits) { mpfr_init2(v, precision); }
-    ~Mpfr() { mpfr_clear(v); }
-    Mpfr(const Mpfr&) = delete;
-    Mpfr& operator=(const Mpfr&) = delete;
-
-    mpfr_t v;
-};
-
-// Runs an MPFR operation, rounding to z's precision with MPFR's own wide exponent range,
-// then brings the result into a format's range, subnormals included, the way MPFR
-// documents for emulating a format.
-template <typename Operation>
-void inFormat(mpfr_exp_t emin, mpfr_exp_t emax, mpfr_t z, Operation operation) {
-    int inexact = operation();
-    const mpfr_exp_t oldEmin = mpfr_get_emin();
-    const mpfr_exp_t oldEmax = mpfr_get_emax();
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    inexact = mpfr_check_range(z, inexact, MPFR_RNDN);
-    mpfr_subnormalize(z, inexact, MPFR_RNDN);
-    mpfr_set_emin(oldEmin);
-    mpfr_set_emax(oldEmax);
+ModelExtended model(Soft a) {
+    return ModelExtended::fromBits({a.sig(), a.signExp()});
 }
 
-template <typename Operation> void inExtended(mpfr_t z, Operation operation) {
-    inFormat(kExtendedEmin, kExtendedEmax, z, operation);
-}
-
-// Requires a value that is not a NaN; exact, since MPFR's default range holds it.
-void setMpfr(mpfr_t z, Soft a) {
-    const int sign = a.isNegative() ? -1 : 1;
-    if (a.isInf()) {
-        mpfr_set_inf(z, sign);
-    } else if (a.isZero()) {
-        mpfr_set_zero(z, sign);
-    } else {
-        const int exp = a.exp() == 0 ? 1 : a.exp();
-        mpfr_set_uj_2exp(z, a.sig(), exp - kBias - 63, MPFR_RNDN);
-        if (sign < 0)
-            mpfr_neg(z, z, MPFR_RNDN);
-    }
-}
-
-bool sameValue(Soft z, const mpfr_t expected) {
-    if (mpfr_nan_p(expected))
-        return z.isNaN();
-    if (z.isNaN() || z.isNegative() != static_cast<bool>(mpfr_signbit(expected)))
-        return false;
-    if (mpfr_inf_p(expected))
-        return z.isInf();
-    if (mpfr_zero_p(expected))
-        return z.isZero();
-    Mpfr actual;
-    setMpfr(actual.v, z);
-    return mpfr_equal_p(actual.v, expected);
-}
-
-std::string text(const mpfr_t v) {
-    char buffer[128];
-    mpfr_snprintf(buffer, sizeof buffer, "%Ra", v);
-    return buffer;
+// The double the model rounds to, infinite where rounding to double overflows.
+double modelDouble(Soft a) {
+    const ModelDouble d = roundToDouble(model(a));
+    return d.overflow ? std::copysign(HUGE_VAL, a.isNegative() ? -1.0 : 1.0) : d.value;
 }
 
 #if LONG_DOUBLE_IS_X87
@@ -108,7 +43,7 @@ bool sameBits(Soft z, X87Extended n) {
     return z.sig() == n.sig() && z.signExp() == n.signExp();
 }
 std::string hex(X87Extended n) {
-    return hex(Soft::fromBits(n.sig(), n.signExp()));
+    return extendedHex(n.sig(), n.signExp());
 }
 #endif
 
@@ -125,7 +60,7 @@ class Failures {
 };
 
 using SoftBinary = Soft (*)(Soft, Soft);
-using MpfrBinary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+using ModelBinary = ModelExtended (*)(const ModelExtended&, const ModelExtended&);
 
 #if LONG_DOUBLE_IS_X87
 using NativeBinary = X87Extended (*)(X87Extended, X87Extended);
@@ -134,7 +69,7 @@ using NativeBinary = X87Extended (*)(X87Extended, X87Extended);
 struct BinaryOperation {
     const char* name;
     SoftBinary soft;
-    MpfrBinary mpfr;
+    ModelBinary model;
 #if LONG_DOUBLE_IS_X87
     NativeBinary native;
 #endif
@@ -149,14 +84,9 @@ bool checkBinary(const BinaryOperation& op, Soft a, Soft b, Failures& failures) 
     if (!sameBits(z, n))
         problem += " x87=" + hex(n);
 #endif
-    if (!a.isNaN() && !b.isNaN()) {
-        Mpfr ma, mb, expected;
-        setMpfr(ma.v, a);
-        setMpfr(mb.v, b);
-        inExtended(expected.v, [&] { return op.mpfr(expected.v, ma.v, mb.v, MPFR_RNDN); });
-        if (!sameValue(z, expected.v))
-            problem += " mpfr=" + text(expected.v);
-    }
+    const std::string expected = op.model(model(a), model(b)).hex();
+    if (hex(z) != expected)
+        problem += " model=" + expected;
     if (problem.empty())
         return true;
     return failures.report(std::string(op.name) + " a=" + hex(a) + " b=" + hex(b) +
@@ -169,13 +99,15 @@ bool checkBinary(const BinaryOperation& op, Soft a, Soft b, Failures& failures) 
 #define NATIVE(expression)
 #endif
 
-const BinaryOperation kAdd{"add", [](Soft a, Soft b) { return a + b; }, mpfr_add NATIVE(a + b)};
+#define MODEL(expression) [](const ModelExtended& a, const ModelExtended& b) { return expression; }
+
+const BinaryOperation kAdd{"add", [](Soft a, Soft b) { return a + b; }, MODEL(a + b) NATIVE(a + b)};
 const BinaryOperation kSubtract{"subtract", [](Soft a, Soft b) { return a - b; },
-                                mpfr_sub NATIVE(a - b)};
+                                MODEL(a - b) NATIVE(a - b)};
 const BinaryOperation kMultiply{"multiply", [](Soft a, Soft b) { return a * b; },
-                                mpfr_mul NATIVE(a* b)};
+                                MODEL(a* b) NATIVE(a* b)};
 const BinaryOperation kDivide{"divide", [](Soft a, Soft b) { return a / b; },
-                              mpfr_div NATIVE(a / b)};
+                              MODEL(a / b) NATIVE(a / b)};
 
 TEST(SoftExtendedDifferential, AddAndSubtract) {
     Operands operands;
@@ -213,8 +145,6 @@ TEST(SoftExtendedDifferential, EdgeRows) {
     const Soft largest = bits(~uint64_t{0}, kMaxFiniteExp, false);
     const Soft smallestSubnormal = bits(1, 0, false);
     const Soft smallestNormal = bits(kIntegerBit, 1, false);
-    const Soft quietNaN = bits(0xC000000000000005, Soft::kMaxExp, false);
-    const Soft signallingNaN = bits(0x8000000000000005, Soft::kMaxExp, false);
     struct Row {
         const BinaryOperation& op;
         Soft a, b;
@@ -242,14 +172,8 @@ TEST(SoftExtendedDifferential, EdgeRows) {
         {kDivide, one, bits(0, 0, true)},
         {kDivide, bits(0, 0, false), bits(0, 0, false)},
         {kMultiply, bits(kIntegerBit, Soft::kMaxExp, false), bits(0, 0, true)},
+        // Invalid operations give the processor's NaN, the "indefinite".
         {kSubtract, bits(kIntegerBit, Soft::kMaxExp, true), bits(kIntegerBit, Soft::kMaxExp, true)},
-        // Which NaN comes out (checked against the processor only): the larger
-        // significand, so a quiet NaN before a signalling one, then the positive sign.
-        {kAdd, quietNaN, -quietNaN},
-        {kMultiply, -quietNaN, quietNaN},
-        {kAdd, signallingNaN, -signallingNaN},
-        {kDivide, bits(0x8000000000000009, Soft::kMaxExp, false), quietNaN},
-        {kSubtract, one, -signallingNaN},
     };
     Failures failures;
     for (const Row& row : rows)
@@ -259,7 +183,7 @@ TEST(SoftExtendedDifferential, EdgeRows) {
 TEST(SoftExtendedDifferential, MulTenAdd) {
     Operands operands;
     Failures failures;
-    Mpfr ma, mdigit, expected;
+    const ModelExtended ten(10);
     for (int i = 0; i < kUnaryRuns; ++i) {
         const auto [a, digit] = operands.mulTenAddCase();
         const Soft z = a.mulTenAdd(digit);
@@ -269,16 +193,9 @@ TEST(SoftExtendedDifferential, MulTenAdd) {
         if (!sameBits(z, n))
             problem += " x87=" + hex(n);
 #endif
-        if (!a.isNaN()) {
-            setMpfr(ma.v, a);
-            inExtended(expected.v, [&] { return mpfr_mul_ui(expected.v, ma.v, 10, MPFR_RNDN); });
-            // mpfr_add_ui would keep the sign of -0 + 0; IEEE addition, and the x87, give +0.
-            mpfr_set_ui(mdigit.v, digit, MPFR_RNDN);
-            inExtended(expected.v,
-                       [&] { return mpfr_add(expected.v, expected.v, mdigit.v, MPFR_RNDN); });
-            if (!sameValue(z, expected.v))
-                problem += " mpfr=" + text(expected.v);
-        }
+        const std::string expected = (model(a) * ten + ModelExtended(digit)).hex();
+        if (hex(z) != expected)
+            problem += " model=" + expected;
         if (!problem.empty() &&
             !failures.report("mulTenAdd a=" + hex(a) + " digit=" + std::to_string(digit) +
                              " soft=" + hex(z) + problem))
@@ -289,7 +206,6 @@ TEST(SoftExtendedDifferential, MulTenAdd) {
 TEST(SoftExtendedDifferential, RoundToInteger) {
     Operands operands;
     Failures failures;
-    Mpfr ma, expected;
     for (int i = 0; i < kUnaryRuns; ++i) {
         const Soft a = operands.roundToIntegerCase();
         const Soft z = a.roundToInteger();
@@ -299,12 +215,9 @@ TEST(SoftExtendedDifferential, RoundToInteger) {
         if (!sameBits(z, n))
             problem += " x87=" + hex(n);
 #endif
-        if (!a.isNaN()) {
-            setMpfr(ma.v, a);
-            inExtended(expected.v, [&] { return mpfr_rint(expected.v, ma.v, MPFR_RNDN); });
-            if (!sameValue(z, expected.v))
-                problem += " mpfr=" + text(expected.v);
-        }
+        const std::string expected = model(a).roundToInteger().hex();
+        if (hex(z) != expected)
+            problem += " model=" + expected;
         if (!problem.empty() &&
             !failures.report("roundToInteger a=" + hex(a) + " soft=" + hex(z) + problem))
             return;
@@ -314,7 +227,6 @@ TEST(SoftExtendedDifferential, RoundToInteger) {
 TEST(SoftExtendedDifferential, ToDouble) {
     Operands operands;
     Failures failures;
-    Mpfr ma, expected(53);
     for (int i = 0; i < kUnaryRuns; ++i) {
         const Soft a = operands.toDoubleCase();
         const double z = a.toDouble();
@@ -322,18 +234,13 @@ TEST(SoftExtendedDifferential, ToDouble) {
 #if LONG_DOUBLE_IS_X87
         const double n = native(a).toDouble();
         if (!sameBits(z, n))
-            problem += " x87=" + hex(n);
+            problem += " x87=" + doubleHex(n);
 #endif
-        if (!a.isNaN()) {
-            setMpfr(ma.v, a);
-            inFormat(kDoubleEmin, kDoubleEmax, expected.v,
-                     [&] { return mpfr_set(expected.v, ma.v, MPFR_RNDN); });
-            const double d = mpfr_get_d(expected.v, MPFR_RNDN);
-            if (!sameBits(z, d))
-                problem += " mpfr=" + hex(d);
-        }
+        const double expected = modelDouble(a);
+        if (!sameBits(z, expected))
+            problem += " model=" + doubleHex(expected);
         if (!problem.empty() &&
-            !failures.report("toDouble a=" + hex(a) + " soft=" + hex(z) + problem))
+            !failures.report("toDouble a=" + hex(a) + " soft=" + doubleHex(z) + problem))
             return;
     }
 }
@@ -341,7 +248,6 @@ TEST(SoftExtendedDifferential, ToDouble) {
 TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
     Operands operands;
     Failures failures;
-    Mpfr expected;
     for (int i = 0; i < kUnaryRuns; ++i) {
         const auto [d, integer] = operands.conversionCase();
         const Soft fromDouble = Soft::fromDouble(d);
@@ -353,18 +259,16 @@ TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
         if (!sameBits(fromInt, X87Extended::fromInt64(integer)))
             problem += " fromInt64 x87=" + hex(X87Extended::fromInt64(integer));
 #endif
-        mpfr_set_d(expected.v, d, MPFR_RNDN);
-        if (!sameValue(fromDouble, expected.v))
-            problem += " fromDouble mpfr=" + text(expected.v);
-        mpfr_set_sj(expected.v, integer, MPFR_RNDN);
-        if (!sameValue(fromInt, expected.v))
-            problem += " fromInt64 mpfr=" + text(expected.v);
+        if (hex(fromDouble) != ModelExtended::fromDouble(d).hex())
+            problem += " fromDouble model=" + ModelExtended::fromDouble(d).hex();
+        if (hex(fromInt) != ModelExtended::fromInt64(integer).hex())
+            problem += " fromInt64 model=" + ModelExtended::fromInt64(integer).hex();
         if (!problem.empty() &&
-            !failures.report("double=" + hex(d) + " int64=" + std::to_string(integer) +
+            !failures.report("double=" + doubleHex(d) + " int64=" + std::to_string(integer) +
                              " soft=" + hex(fromDouble) + "," + hex(fromInt) + problem))
             return;
     }
-    EXPECT_EQ(hex(Soft::fromInt64(INT64_MIN)), "C03E:8000000000000000");
+    EXPECT_EQ(hex(Soft::fromInt64(INT64_MIN)), "0x8000000000000000:0xC03E");
 }
 
 TEST(SoftExtendedDifferential, ToUint64) {
@@ -382,10 +286,8 @@ TEST(SoftExtendedDifferential, ToUint64) {
 TEST(SoftExtendedDifferential, Classify) {
     Operands operands;
     Failures failures;
-    Mpfr ma, mb;
     for (int i = 0; i < kUnaryRuns; ++i) {
         const auto [a, b] = operands.comparisonCase();
-        const bool nan = a.isNaN() || b.isNaN();
         std::string soft = std::to_string(a == b) + std::to_string(a < b) + std::to_string(a >= b) +
                            std::to_string(a.isZero()) + std::to_string(a.isInf()) +
                            std::to_string(a.isNegative());
@@ -403,20 +305,16 @@ TEST(SoftExtendedDifferential, Classify) {
         if (soft != x87)
             problem += " x87=" + x87;
 #endif
-        if (!nan) {
-            setMpfr(ma.v, a);
-            setMpfr(mb.v, b);
-            std::string mpfr = std::to_string(mpfr_equal_p(ma.v, mb.v) != 0) +
-                               std::to_string(mpfr_less_p(ma.v, mb.v) != 0) +
-                               std::to_string(mpfr_greaterequal_p(ma.v, mb.v) != 0) +
-                               std::to_string(mpfr_zero_p(ma.v) != 0) +
-                               std::to_string(mpfr_inf_p(ma.v) != 0) +
-                               std::to_string(mpfr_signbit(ma.v) != 0);
-            if (finiteNonZero)
-                mpfr += " " + std::to_string(mpfr_get_exp(ma.v) - 1);
-            if (soft != mpfr)
-                problem += " mpfr=" + mpfr;
-        }
+        const ModelExtended ma = model(a), mb = model(b);
+        std::string expected = std::to_string(mpfr_equal_p(ma.get(), mb.get()) != 0) +
+                               std::to_string(mpfr_less_p(ma.get(), mb.get()) != 0) +
+                               std::to_string(mpfr_greaterequal_p(ma.get(), mb.get()) != 0) +
+                               std::to_string(ma.isZero()) + std::to_string(ma.isInf()) +
+                               std::to_string(ma.isNegative());
+        if (finiteNonZero)
+            expected += " " + std::to_string(ma.binaryExponent());
+        if (soft != expected)
+            problem += " model=" + expected;
         if (!problem.empty() &&
             !failures.report("compare a=" + hex(a) + " b=" + hex(b) + " soft=" + soft + problem))
             return;

@@ -105,14 +105,14 @@ struct CheckedRun {
 
 TEST(SoftExtendedDigest, MatchesTheCheckedRuns) {
     const CheckedRun runs[] = {
-        {"add and subtract", sums, 0xA1ABBF52E5817558},
-        {"multiply", products, 0x750D766C511DE4C3},
-        {"divide", quotients, 0x11EED15B8A2607D6},
-        {"mulTenAdd", mulTenAdds, 0xFF6AC303C80F60C2},
-        {"roundToInteger", roundings, 0x6682B35AA0CBBB5B},
-        {"toDouble", doubles, 0x716C8B3ADE703D31},
-        {"fromDouble and fromInt64", conversions, 0x9003C3724D884763},
-        {"compare and classify", comparisons, 0x77594E5E7FFB6FA5},
+        {"add and subtract", sums, 0x966DB2A683906C54},
+        {"multiply", products, 0x53B58F030A8C22E9},
+        {"divide", quotients, 0x9576F0E65FCB6326},
+        {"mulTenAdd", mulTenAdds, 0x02D08F1C22063C6C},
+        {"roundToInteger", roundings, 0xE3D45A05DF5540AE},
+        {"toDouble", doubles, 0xC79DAFC8D7F33189},
+        {"fromDouble and fromInt64", conversions, 0x36C09F10AF403976},
+        {"compare and classify", comparisons, 0x83A8567E22D13A09},
     };
     for (const CheckedRun& run : runs) {
         const uint64_t digest = run.digest();

@@ -110,13 +110,19 @@ ModelExtended ModelExtended::fromBits(X87Bits bits) {
     useX87Range();
     long exp = bits.signExp & kExpMask;
     bool integerBit = (bits.sig & kIntegerBit) != 0;
-    if (exp == kExpMask || (exp != 0) != integerBit)
-        throw std::invalid_argument("not a canonical finite extended encoding");
+    ModelExtended z;
+    if (exp == kExpMask) {
+        if (bits.sig != kIntegerBit)
+            throw std::invalid_argument("a NaN");
+        mpfr_set_inf(z.v_, (bits.signExp & kSignBit) ? -1 : 1);
+        return z;
+    }
+    if ((exp != 0) != integerBit)
+        throw std::invalid_argument("not a canonical extended encoding");
     Mpz sig;
     mpz_import(sig.get(), 1, -1, sizeof bits.sig, 0, 0, &bits.sig);
     // A subnormal has the exponent of the smallest normal, without the integer bit.
     long unbiased = (exp == 0 ? 1 : exp) - kBias;
-    ModelExtended z;
     mpfr_set_z_2exp(z.v_, sig.get(), unbiased - (kSigBits - 1), MPFR_RNDN);
     if (bits.signExp & kSignBit)
         mpfr_neg(z.v_, z.v_, MPFR_RNDN);
@@ -139,7 +145,16 @@ ModelExtended ModelExtended::nearestPowerOfTen(unsigned p) {
     return z;
 }
 
+ModelExtended ModelExtended::fromInt64(int64_t a) {
+    ModelExtended z;
+    static_assert(sizeof(long) == sizeof a, "a long holds every int64");
+    mpfr_set_si(z.v_, a, MPFR_RNDN);
+    return z;
+}
+
 X87Bits ModelExtended::toBits() const {
+    if (isNaN())
+        return {kIntegerBit | kIntegerBit >> 1, kSignBit | kExpMask};
     uint16_t sign = isNegative() ? kSignBit : 0;
     if (isZero())
         return {0, sign};

@@ -25,13 +25,16 @@ class ModelExtended {
     ModelExtended& operator=(const ModelExtended& a);
     ~ModelExtended();
 
-    // Requires a canonical encoding of a finite value (no unnormals or pseudo-denormals).
+    // Requires a canonical encoding (no unnormals or pseudo-denormals) of a value that is not
+    // a NaN.
     static ModelExtended fromBits(X87Bits bits);
-    // Exact: every double is an extended number.
+    // Exact: every double and every int64 is an extended number.
     static ModelExtended fromDouble(double a);
+    static ModelExtended fromInt64(int64_t a);
     // The extended number nearest to 10^p; requires 10^p below the format's largest value.
     static ModelExtended nearestPowerOfTen(unsigned p);
 
+    // A NaN, which only an invalid operation gives, as the processor's "indefinite" NaN.
     X87Bits toBits() const;
     // The bits as extendedHex writes them, the form a failing case is printed in.
     std::string hex() const;
@@ -49,6 +52,7 @@ class ModelExtended {
 
     bool isZero() const { return mpfr_zero_p(v_) != 0; }
     bool isInf() const { return mpfr_inf_p(v_) != 0; }
+    bool isNaN() const { return mpfr_nan_p(v_) != 0; }
     bool isNegative() const { return mpfr_signbit(v_) != 0; }
     // Requires a finite non-zero value: b with 2^b <= |a| < 2^(b+1).
     long binaryExponent() const { return static_cast<long>(mpfr_get_exp(v_)) - 1; }
