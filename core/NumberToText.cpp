@@ -13,16 +13,12 @@ namespace {
 constexpr int kDigits = 18;
 constexpr int kShownDigits = 15;
 
-// The binary exponents of the finite non-zero extended values, from the smallest subnormal
-// 2^-16445 up.
-constexpr int kMinBinaryExponent = -16445;
-constexpr int kMaxBinaryExponent = 16383;
-
 // floor(b * log10(2)) + 1, with log10(2) as 19728 / 65536 in 16-bit fixed point. Requires
-// kMinBinaryExponent <= b <= kMaxBinaryExponent; gives -4950 to 4932, so that the scaling by
-// 10^(18 - E) stays inside the powers of ten the table covers.
+// -16445 <= b <= 16383, the binary exponents of the finite non-zero extended values from the
+// smallest subnormal up; gives -4950 to 4932, so that the scaling by 10^(18 - E) stays
+// inside the powers of ten the table covers.
 int decimalExponentEstimate(int b) {
-    assert(b >= kMinBinaryExponent && b <= kMaxBinaryExponent);
+    assert(b >= -16445 && b <= 16383);
     const int64_t scaled = int64_t{b} * 19728;
     const int64_t floorQuotient = scaled >= 0 ? scaled / 65536 : -((-scaled + 65535) / 65536);
     return static_cast<int>(floorQuotient) + 1;
