@@ -1,4 +1,5 @@
 #include "NumberToText.h"
+#include "BitsHex.h"
 #include "FormattingTable.h"
 
 #include <algorithm>
@@ -16,16 +17,16 @@ std::string withPoint(std::string text) {
 TEST(NumberToText, WritesEdgesWithEitherSeparator) {
     for (const FormatCase& c : kFormattingTable) {
         const Extended v = Extended::fromDouble(c.value);
-        EXPECT_EQ(NumberToText(v, ','), c.comma) << std::hexfloat << c.value;
-        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << std::hexfloat << c.value;
+        EXPECT_EQ(NumberToText(v, ','), c.comma) << doubleHex(c.value);
+        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << doubleHex(c.value);
     }
 }
 
 TEST(NumberToText, CorrectsTheDigitsByTen) {
     for (const ExtendedFormatCase& c : kExtendedFormattingTable) {
         const Extended v = Extended::fromBits(c.sig, c.signExp);
-        EXPECT_EQ(NumberToText(v, ','), c.comma) << c.comma;
-        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << c.comma;
+        EXPECT_EQ(NumberToText(v, ','), c.comma) << extendedHex(c.sig, c.signExp);
+        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << extendedHex(c.sig, c.signExp);
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 TEST(Model, WritesTheFormattingTables) {
     for (const FormatCase& row : kFormattingTable)
         EXPECT_EQ(ModelNumberToText(ModelExtended::fromDouble(row.value), ','), row.comma)
-            << std::hexfloat << row.value;
+            << doubleHex(row.value);
     for (const ExtendedFormatCase& row : kExtendedFormattingTable)
         EXPECT_EQ(ModelNumberToText(ModelExtended::fromBits({row.sig, row.signExp}), ','),
                   row.comma);
