@@ -46,10 +46,6 @@ uint64_t seedFor(const char* test, char separator) {
     return seed;
 }
 
-std::string bitsReading(const std::optional<X87Bits>& bits) {
-    return bits ? extendedHex(bits->sig, bits->signExp) : std::string("not a number");
-}
-
 // What the model reads a field as: the extended value and the double, in hex.
 std::string modelReading(const std::string& text, char separator) {
     std::optional<ModelExtended> v = ModelTextToNumber(text, separator);
@@ -61,13 +57,19 @@ std::string modelReading(const std::string& text, char separator) {
 
 class Differential : public testing::TestWithParam<char> {
   protected:
+    // Runs check over the test's count of cases, drawn from the test's own seed; check is
+    // given the inputs and the label a report of its case starts with.
+    template <typename Check> void forEachCase(const char* name, long base, Check check) {
+        NastyInputs inputs(seedFor(name, GetParam()));
+        const long cases = caseCount(base);
+        for (long i = 0; i < cases; ++i)
+            check(inputs, "case " + std::to_string(i) + ": ");
+        EXPECT_EQ(mismatches_, 0) << "of " << cases << " cases (separator '" << GetParam()
+                                  << "'); the first " << kReportedMismatches << " are shown";
+    }
     void mismatch(const std::string& report) {
         if (++mismatches_ <= kReportedMismatches)
             ADD_FAILURE() << report;
-    }
-    void expectNoMismatches(long cases) {
-        EXPECT_EQ(mismatches_, 0) << "of " << cases << " cases (separator '" << GetParam()
-                                  << "'); the first " << kReportedMismatches << " are shown";
     }
 
   private:
@@ -76,68 +78,53 @@ class Differential : public testing::TestWithParam<char> {
 
 TEST_P(Differential, TextToNumberAgrees) {
     const char separator = GetParam();
-    NastyInputs inputs(seedFor("TextToNumber", separator));
-    const long cases = caseCount(150000);
-    for (long i = 0; i < cases; ++i) {
-        std::string text = inputs.fieldText(separator);
-        std::optional<X87Bits> expected;
-        if (std::optional<ModelExtended> v = ModelTextToNumber(text, separator))
-            expected = v->toBits();
-        std::optional<X87Bits> actual;
-        if (std::optional<Extended> v = TextToNumber(text, separator))
-            actual = X87Bits{v->sig(), v->signExp()};
-        bool same =
-            expected.has_value() == actual.has_value() &&
-            (!expected || (expected->sig == actual->sig && expected->signExp == actual->signExp));
-        if (!same)
-            mismatch("case " + std::to_string(i) + ": TextToNumber(" + escaped(text) + ", '" +
-                     separator + "'): model " + bitsReading(expected) + ", core " +
-                     bitsReading(actual));
-    }
-    expectNoMismatches(cases);
+    forEachCase("TextToNumber", 150000, [&](NastyInputs& inputs, const std::string& label) {
+        const std::string text = inputs.fieldText(separator);
+        const std::optional<ModelExtended> model = ModelTextToNumber(text, separator);
+        const std::optional<Extended> core = TextToNumber(text, separator);
+        const std::string expected = model ? model->hex() : "not a number";
+        const std::string actual =
+            core ? extendedHex(core->sig(), core->signExp()) : "not a number";
+        if (expected != actual)
+            mismatch(label + "TextToNumber(" + escaped(text) + ", '" + separator + "'): model " +
+                     expected + ", core " + actual);
+    });
 }
 
 TEST_P(Differential, NumberToTextAgrees) {
     const char separator = GetParam();
-    NastyInputs inputs(seedFor("NumberToText", separator));
-    const long cases = caseCount(100000);
-    for (long i = 0; i < cases; ++i) {
-        X87Bits bits = inputs.valueToWrite();
-        ModelExtended v = ModelExtended::fromBits(bits);
-        std::string expected = ModelNumberToText(v, separator);
-        std::string actual = NumberToText(Extended::fromBits(bits.sig, bits.signExp), separator);
+    forEachCase("NumberToText", 100000, [&](NastyInputs& inputs, const std::string& label) {
+        const X87Bits bits = inputs.valueToWrite();
+        const ModelExtended v = ModelExtended::fromBits(bits);
+        const std::string expected = ModelNumberToText(v, separator);
+        const std::string actual =
+            NumberToText(Extended::fromBits(bits.sig, bits.signExp), separator);
         if (expected != actual)
-            mismatch("case " + std::to_string(i) + ": NumberToText(" +
-                     extendedHex(bits.sig, bits.signExp) + " = " + v.decimal() + ", '" + separator +
+            mismatch(label + "NumberToText(" + v.hex() + " = " + v.decimal() + ", '" + separator +
                      "'): model \"" + expected + "\", core \"" + actual + "\"");
-    }
-    expectNoMismatches(cases);
+    });
 }
 
 TEST_P(Differential, RequestsAgree) {
     const char separator = GetParam();
-    NastyInputs inputs(seedFor("Requests", separator));
-    const long cases = caseCount(100000);
-    for (long i = 0; i < cases; ++i) {
-        auto f = inputs.request(separator);
+    forEachCase("Requests", 100000, [&](NastyInputs& inputs, const std::string& label) {
+        const auto f = inputs.request(separator);
         const std::string expected =
             OutcomeLine(ModelInterpolateFields(f[0], f[1], f[2], f[3], f[4], separator));
         const std::string actual =
             OutcomeLine(InterpolateFieldsOutcome(f[0], f[1], f[2], f[3], f[4], separator));
-        if (expected != actual) {
-            std::string report = "case " + std::to_string(i) + ": InterpolateFields(";
-            for (const std::string& field : f)
-                report += escaped(field) + ", ";
-            report += std::string("'") + separator + "'): model \"" + expected + "\", core \"" +
-                      actual + "\"";
-            const char* names[] = {"X1", "X", "X2", "Y1", "Y2"};
-            for (int k = 0; k < 5; ++k)
-                report +=
-                    std::string("\n  ") + names[k] + " reads as " + modelReading(f[k], separator);
-            mismatch(report);
-        }
-    }
-    expectNoMismatches(cases);
+        if (expected == actual)
+            return;
+        std::string report = label + "InterpolateFields(";
+        for (const std::string& field : f)
+            report += escaped(field) + ", ";
+        report += std::string("'") + separator + "'): model \"" + expected + "\", core \"" +
+                  actual + "\"";
+        const char* names[] = {"X1", "X", "X2", "Y1", "Y2"};
+        for (int k = 0; k < 5; ++k)
+            report += std::string("\n  ") + names[k] + " reads as " + modelReading(f[k], separator);
+        mismatch(report);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, Differential, testing::Values(',', '.'),
