@@ -4,53 +4,78 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::optional<long double> BaselineTextToNumber(const std::string& text) {
-    const char* begin = text.c_str();
+std::optional<long double> BaselineTextToNumber(const char* text) {
     char* end = nullptr;
-    const long double value = std::strtold(begin, &end);
-    if (end == begin || *end != '\0')
+    const long double value = std::strtold(text, &end);
+    if (end == text || *end != '\0')
         return std::nullopt;
     return value;
 }
 
-std::string BaselineNumberToText(long double value) {
-    char text[64];
+void BaselineNumberToText(long double value, char (&text)[32]) {
     std::snprintf(text, sizeof text, "%.15Lg", value);
-    return text;
 }
 
-namespace {
-
-long double roundToDouble(long double value) {
-    const double rounded = static_cast<double>(value);
-    if (std::isinf(rounded))
-        throw BaselineFailure(BaselineFailureKind::overflow, "Floating point overflow");
-    return rounded;
-}
-
-long double readField(const std::string& text) {
-    const std::optional<long double> value = BaselineTextToNumber(text);
-    if (!value)
-        throw BaselineFailure(BaselineFailureKind::convert,
-                              "'" + text + "' is not a valid floating point value");
-    return roundToDouble(*value);
-}
-
-} // namespace
-
-std::string BaselineRequest(const RequestFields& fields) {
-    const long double x1 = readField(fields[0]);
-    const long double x = readField(fields[1]);
-    const long double x2 = readField(fields[2]);
-    const long double y1 = readField(fields[3]);
-    const long double y2 = readField(fields[4]);
+BaselineAnswer BaselineRequest(const char* const (&fields)[5]) {
+    BaselineAnswer answer{BaselineFailure::none, 0, {}};
+    long double v[5];
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<long double> read = BaselineTextToNumber(fields[i]);
+        if (!read) {
+            answer.failure = BaselineFailure::convert;
+            answer.field = i;
+            return answer;
+        }
+        const double rounded = static_cast<double>(*read);
+        if (std::isinf(rounded)) {
+            answer.failure = BaselineFailure::overflow;
+            return answer;
+        }
+        v[i] = rounded;
+    }
+    const long double x1 = v[0], x = v[1], x2 = v[2], y1 = v[3], y2 = v[4];
     const long double dy = y2 - y1;
     const long double dx = x2 - x1;
     if (dx == 0) {
-        if (dy == 0)
-            throw BaselineFailure(BaselineFailureKind::invalidOp,
-                                  "Invalid floating point operation");
-        throw BaselineFailure(BaselineFailureKind::zeroDivide, "Floating point division by zero");
+        answer.failure = dy == 0 ? BaselineFailure::invalidOp : BaselineFailure::zeroDivide;
+        return answer;
     }
-    return BaselineNumberToText(roundToDouble(y2 - dy / dx * (x2 - x)));
+    const double y = static_cast<double>(y2 - dy / dx * (x2 - x));
+    if (std::isinf(y))
+        answer.failure = BaselineFailure::overflow;
+    else
+        BaselineNumberToText(y, answer.result);
+    return answer;
+}
+
+const char* BaselineClassName(BaselineFailure failure) {
+    switch (failure) {
+    case BaselineFailure::none:
+        break;
+    case BaselineFailure::convert:
+        return "EConvertError";
+    case BaselineFailure::zeroDivide:
+        return "EZeroDivide";
+    case BaselineFailure::invalidOp:
+        return "EInvalidOp";
+    case BaselineFailure::overflow:
+        return "EOverflow";
+    }
+    return "";
+}
+
+const char* BaselineMessage(BaselineFailure failure) {
+    switch (failure) {
+    case BaselineFailure::none:
+        break;
+    case BaselineFailure::convert:
+        return "is not a valid floating point value";
+    case BaselineFailure::zeroDivide:
+        return "Floating point division by zero";
+    case BaselineFailure::invalidOp:
+        return "Invalid floating point operation";
+    case BaselineFailure::overflow:
+        return "Floating point overflow";
+    }
+    return "";
 }

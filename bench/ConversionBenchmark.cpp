@@ -53,7 +53,7 @@ void BM_Strtold(benchmark::State& state) {
     const std::vector<std::string>& texts = fieldTexts();
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BaselineTextToNumber(texts[i]));
+        benchmark::DoNotOptimize(BaselineTextToNumber(texts[i].c_str()));
         i = (i + 1) % texts.size();
     }
     state.SetItemsProcessed(state.iterations());
@@ -75,7 +75,9 @@ void BM_Snprintf(benchmark::State& state) {
     const std::vector<double>& doubles = values();
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BaselineNumberToText(doubles[i]));
+        char text[32];
+        BaselineNumberToText(doubles[i], text);
+        benchmark::DoNotOptimize(std::string(text));
         i = (i + 1) % doubles.size();
     }
     state.SetItemsProcessed(state.iterations());

@@ -107,10 +107,10 @@ const bool registered = [] {
                              "BM_LargeTextToNumber/spaces", "BM_LargeTextToNumber/garbage",
                              "BM_LargeFieldRequest/digits", "BM_LargeFieldRequest/garbage"}) {
         const std::string base = name;
-        RegisterTimeBudget("large field: " + base.substr(3) + longArg, base + longArg, 0.1);
+        RegisterTime("large field: " + base.substr(3) + longArg, base + longArg, 0.1);
         // Linear cost gives 10; a quadratic one 100.
-        RegisterRatioBudget("large field: " + base.substr(3) + ", 10x the length", base + longArg,
-                            base + shortArg, 20);
+        RegisterRatio("large field: " + base.substr(3) + ", 10x the length", base + longArg,
+                      base + shortArg, 20);
     }
     return true;
 }();

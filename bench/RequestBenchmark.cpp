@@ -1,16 +1,21 @@
-// The whole request, ours against the obvious strtold/printf version, on the same mix.
+// The whole request, ours against the C-library baseline, on the same mix. In the portable
+// build the same figures measure the software model, against the same baseline.
 
 #include "Baseline.h"
 #include "Budgets.h"
+#include "Extended.h"
 #include "Failures.h"
 #include "InterpolateFields.h"
 #include "RequestMix.h"
+#include "SoftExtended.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -21,33 +26,51 @@ const std::vector<RequestFields>& mix() {
     return requests;
 }
 
-// Which failure a request ends in, by the failure's class name; "" for a result.
+BaselineAnswer baselineAnswer(const RequestFields& f) {
+    const char* const fields[5] = {f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(),
+                                   f[4].c_str()};
+    return BaselineRequest(fields);
+}
+
+// The two sides as the window calls them: the result, or a failure thrown with its message.
+std::string ours(const RequestFields& f) {
+    return InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.');
+}
+
+std::string baseline(const RequestFields& f) {
+    const BaselineAnswer answer = baselineAnswer(f);
+    switch (answer.failure) {
+    case BaselineFailure::none:
+        return answer.result;
+    case BaselineFailure::convert:
+        throw std::runtime_error("'" + f[answer.field] + "' " + BaselineMessage(answer.failure));
+    default:
+        throw std::runtime_error(BaselineMessage(answer.failure));
+    }
+}
+
+// Which failure a request of ours ends in, by the failure's class name; "" for a result.
 const char* ourOutcome(const RequestFields& f) {
     try {
-        InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.');
+        ours(f);
         return "";
     } catch (const Exception& failure) {
         return failure.ClassName();
     }
 }
 
-const char* baselineOutcome(const RequestFields& f) {
-    try {
-        BaselineRequest(f);
-        return "";
-    } catch (const BaselineFailure& failure) {
-        switch (failure.kind) {
-        case BaselineFailureKind::convert:
-            return "EConvertError";
-        case BaselineFailureKind::zeroDivide:
-            return "EZeroDivide";
-        case BaselineFailureKind::invalidOp:
-            return "EInvalidOp";
-        case BaselineFailureKind::overflow:
-            return "EOverflow";
+// The comparison is fair only if both fail on the same requests in the same way.
+bool sameOutcomes() {
+    for (const RequestFields& f : mix()) {
+        const char* theirs = BaselineClassName(baselineAnswer(f).failure);
+        if (const char* mine = ourOutcome(f); std::strcmp(mine, theirs) != 0) {
+            std::fprintf(stderr, "mix request '%s' '%s' '%s' '%s' '%s': core '%s', baseline '%s'\n",
+                         f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str(), mine,
+                         theirs);
+            return false;
         }
     }
-    return "?";
+    return true;
 }
 
 // The requests of the mix that give a result, or that fail: the two sides of the figure,
@@ -71,67 +94,54 @@ const std::vector<RequestFields>& failures() {
     return requests;
 }
 
-// The comparison is fair only if both fail on the same requests in the same way.
-void requireSameOutcomes(benchmark::State& state) {
-    for (const RequestFields& f : mix()) {
-        const char* ours = ourOutcome(f);
-        const char* theirs = baselineOutcome(f);
-        if (std::strcmp(ours, theirs) != 0) {
-            std::fprintf(stderr, "mix request '%s' '%s' '%s' '%s' '%s': core '%s', baseline '%s'\n",
-                         f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str(), ours,
-                         theirs);
-            state.SkipWithError("the core and the baseline disagree on the mix");
-            return;
-        }
+void BM_Request(benchmark::State& state, std::string (*request)(const RequestFields&),
+                const std::vector<RequestFields>& (*requests)()) {
+    static const bool fair = sameOutcomes();
+    if (!fair) {
+        state.SkipWithError("the core and the baseline disagree on the mix");
+        return;
     }
-}
-
-void BM_InterpolateFields(benchmark::State& state,
-                          const std::vector<RequestFields>& (*requests)()) {
-    requireSameOutcomes(state);
     const std::vector<RequestFields>& list = requests();
     size_t i = 0;
     for (auto _ : state) {
         const RequestFields& f = list[i];
         i = (i + 1) % list.size();
         try {
-            benchmark::DoNotOptimize(InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.'));
-        } catch (const Exception& failure) {
+            benchmark::DoNotOptimize(request(f));
+        } catch (const std::exception& failure) {
             benchmark::DoNotOptimize(failure.what());
         }
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_InterpolateFields, mix, mix);
-BENCHMARK_CAPTURE(BM_InterpolateFields, results, results);
-BENCHMARK_CAPTURE(BM_InterpolateFields, failures, failures);
 
-void BM_BaselineRequest(benchmark::State& state, const std::vector<RequestFields>& (*requests)()) {
-    requireSameOutcomes(state);
-    const std::vector<RequestFields>& list = requests();
-    size_t i = 0;
-    for (auto _ : state) {
-        const RequestFields& f = list[i];
-        i = (i + 1) % list.size();
-        try {
-            benchmark::DoNotOptimize(BaselineRequest(f));
-        } catch (const BaselineFailure& failure) {
-            benchmark::DoNotOptimize(failure.what());
-        }
+// The software model may cost up to three times the processor's extended type.
+constexpr bool kModel = std::is_same_v<Extended, SoftExtended>;
+constexpr double kMixBudget = kModel ? 1.5 : 0.5;
+
+const bool registered = [] {
+    const struct {
+        const char* name;
+        std::string (*request)(const RequestFields&);
+    } sides[] = {{"BM_InterpolateFields", ours}, {"BM_BaselineRequest", baseline}};
+    const struct {
+        const char* name;
+        const std::vector<RequestFields>& (*requests)();
+    } parts[] = {{"mix", mix}, {"results", results}, {"failures", failures}};
+    for (const auto& side : sides) {
+        for (const auto& part : parts)
+            benchmark::RegisterBenchmark((std::string(side.name) + "/" + part.name).c_str(),
+                                         BM_Request, side.request, part.requests);
     }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK_CAPTURE(BM_BaselineRequest, mix, mix);
-BENCHMARK_CAPTURE(BM_BaselineRequest, results, results);
-BENCHMARK_CAPTURE(BM_BaselineRequest, failures, failures);
-
-const bool registered =
-    (RegisterRatioBudget("request: InterpolateFields / strtold-printf baseline, on the mix",
-                         "BM_InterpolateFields/mix", "BM_BaselineRequest/mix", 0.5),
-     RegisterRatio("request: the same, on the requests of the mix that give a result",
-                   "BM_InterpolateFields/results", "BM_BaselineRequest/results"),
-     RegisterRatio("request: the same, on the requests of the mix that fail",
-                   "BM_InterpolateFields/failures", "BM_BaselineRequest/failures"),
-     true);
+    const std::string core = kModel ? "InterpolateFields on the software model"
+                                    : "InterpolateFields on the processor's extended type";
+    RegisterRatio("request: " + core + " / C-library baseline, on the mix",
+                  "BM_InterpolateFields/mix", "BM_BaselineRequest/mix", kMixBudget);
+    RegisterRatio("request: the same, on the requests of the mix that give a result",
+                  "BM_InterpolateFields/results", "BM_BaselineRequest/results");
+    RegisterRatio("request: the same, on the requests of the mix that fail",
+                  "BM_InterpolateFields/failures", "BM_BaselineRequest/failures");
+    return true;
+}();
 
 } // namespace
