@@ -12,12 +12,18 @@ std::optional<long double> BaselineTextToNumber(const char* text) {
     return value;
 }
 
-void BaselineNumberToText(long double value, char (&text)[32]) {
+std::string BaselineNumberToText(long double value) {
+    char text[64];
     std::snprintf(text, sizeof text, "%.15Lg", value);
+    return text;
+}
+
+void BaselinePrintNumber(long double value) {
+    std::printf("%.15Lg\n", value);
 }
 
 BaselineAnswer BaselineRequest(const char* const (&fields)[5]) {
-    BaselineAnswer answer{BaselineFailure::none, 0, {}};
+    BaselineAnswer answer{BaselineFailure::none, 0, 0};
     long double v[5];
     for (int i = 0; i < 5; ++i) {
         const std::optional<long double> read = BaselineTextToNumber(fields[i]);
@@ -40,11 +46,9 @@ BaselineAnswer BaselineRequest(const char* const (&fields)[5]) {
         answer.failure = dy == 0 ? BaselineFailure::invalidOp : BaselineFailure::zeroDivide;
         return answer;
     }
-    const double y = static_cast<double>(y2 - dy / dx * (x2 - x));
-    if (std::isinf(y))
+    answer.result = static_cast<double>(y2 - dy / dx * (x2 - x));
+    if (std::isinf(answer.result))
         answer.failure = BaselineFailure::overflow;
-    else
-        BaselineNumberToText(y, answer.result);
     return answer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 // The request written the obvious way on the C library, the one reference the core and the
 // command-line tool are timed against: strtold for each field, rounded to double, the formula
@@ -11,8 +12,8 @@ enum class BaselineFailure { none, convert, zeroDivide, invalidOp, overflow };
 
 struct BaselineAnswer {
     BaselineFailure failure;
-    int field;       // for convert: the field that is no number
-    char result[32]; // without a failure: the result as "%.15Lg"
+    int field;     // for convert: the field that is no number
+    double result; // without a failure
 };
 
 // The fields in the order X1, X, X2, Y1, Y2, read in that order, stopping at the first failure.
@@ -20,8 +21,10 @@ BaselineAnswer BaselineRequest(const char* const (&fields)[5]);
 
 // The whole text as a number, or nothing when strtold stops before its end.
 std::optional<long double> BaselineTextToNumber(const char* text);
-// value as "%.15Lg" in text.
-void BaselineNumberToText(long double value, char (&text)[32]);
+// value as "%.15Lg", as a string or as a line on standard output; the command-line baseline
+// prints its results without the string between.
+std::string BaselineNumberToText(long double value);
+void BaselinePrintNumber(long double value);
 
 // The class name the core gives the same failure ("EZeroDivide"), and its message; the message
 // of convert follows the quoted field ("'1.5x' is not a valid floating point value"). Both ""

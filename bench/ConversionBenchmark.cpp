@@ -75,9 +75,7 @@ void BM_Snprintf(benchmark::State& state) {
     const std::vector<double>& doubles = values();
     size_t i = 0;
     for (auto _ : state) {
-        char text[32];
-        BaselineNumberToText(doubles[i], text);
-        benchmark::DoNotOptimize(std::string(text));
+        benchmark::DoNotOptimize(BaselineNumberToText(doubles[i]));
         i = (i + 1) % doubles.size();
     }
     state.SetItemsProcessed(state.iterations());

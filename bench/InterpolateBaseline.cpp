@@ -36,14 +36,14 @@ int main() {
             continue;
         }
         const BaselineAnswer answer = BaselineRequest(field);
-        const char* className = BaselineClassName(answer.failure);
-        const char* message = BaselineMessage(answer.failure);
         if (answer.failure == BaselineFailure::none)
-            std::printf("%s\n", answer.result);
+            BaselinePrintNumber(answer.result);
         else if (answer.failure == BaselineFailure::convert)
-            std::printf("%s: '%s' %s\n", className, field[answer.field], message);
+            std::printf("%s: '%s' %s\n", BaselineClassName(answer.failure), field[answer.field],
+                        BaselineMessage(answer.failure));
         else
-            std::printf("%s: %s\n", className, message);
+            std::printf("%s: %s\n", BaselineClassName(answer.failure),
+                        BaselineMessage(answer.failure));
     }
     std::free(line);
     return 0;

@@ -41,7 +41,7 @@ std::string baseline(const RequestFields& f) {
     const BaselineAnswer answer = baselineAnswer(f);
     switch (answer.failure) {
     case BaselineFailure::none:
-        return answer.result;
+        return BaselineNumberToText(answer.result);
     case BaselineFailure::convert:
         throw std::runtime_error("'" + f[answer.field] + "' " + BaselineMessage(answer.failure));
     default:
