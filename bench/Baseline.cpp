@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 std::optional<long double> BaselineTextToNumber(const char* text) {
     char* end = nullptr;
@@ -22,20 +23,20 @@ void BaselinePrintNumber(long double value) {
     std::printf("%.15Lg\n", value);
 }
 
-BaselineAnswer BaselineRequest(const char* const (&fields)[5]) {
-    BaselineAnswer answer{BaselineFailure::none, 0, 0};
+BaselineOutcome BaselineRequestOutcome(const char* const (&fields)[5]) {
+    BaselineOutcome outcome{BaselineFailure::none, 0, 0};
     long double v[5];
     for (int i = 0; i < 5; ++i) {
         const std::optional<long double> read = BaselineTextToNumber(fields[i]);
         if (!read) {
-            answer.failure = BaselineFailure::convert;
-            answer.field = i;
-            return answer;
+            outcome.failure = BaselineFailure::convert;
+            outcome.field = i;
+            return outcome;
         }
         const double rounded = static_cast<double>(*read);
         if (std::isinf(rounded)) {
-            answer.failure = BaselineFailure::overflow;
-            return answer;
+            outcome.failure = BaselineFailure::overflow;
+            return outcome;
         }
         v[i] = rounded;
     }
@@ -43,13 +44,26 @@ BaselineAnswer BaselineRequest(const char* const (&fields)[5]) {
     const long double dy = y2 - y1;
     const long double dx = x2 - x1;
     if (dx == 0) {
-        answer.failure = dy == 0 ? BaselineFailure::invalidOp : BaselineFailure::zeroDivide;
-        return answer;
+        outcome.failure = dy == 0 ? BaselineFailure::invalidOp : BaselineFailure::zeroDivide;
+        return outcome;
     }
-    answer.result = static_cast<double>(y2 - dy / dx * (x2 - x));
-    if (std::isinf(answer.result))
-        answer.failure = BaselineFailure::overflow;
-    return answer;
+    outcome.result = static_cast<double>(y2 - dy / dx * (x2 - x));
+    if (std::isinf(outcome.result))
+        outcome.failure = BaselineFailure::overflow;
+    return outcome;
+}
+
+std::string BaselineRequest(const char* const (&fields)[5]) {
+    const BaselineOutcome outcome = BaselineRequestOutcome(fields);
+    switch (outcome.failure) {
+    case BaselineFailure::none:
+        return BaselineNumberToText(outcome.result);
+    case BaselineFailure::convert:
+        throw std::runtime_error("'" + std::string(fields[outcome.field]) + "' " +
+                                 BaselineMessage(outcome.failure));
+    default:
+        throw std::runtime_error(BaselineMessage(outcome.failure));
+    }
 }
 
 const char* BaselineClassName(BaselineFailure failure) {

@@ -10,14 +10,18 @@
 
 enum class BaselineFailure { none, convert, zeroDivide, invalidOp, overflow };
 
-struct BaselineAnswer {
+struct BaselineOutcome {
     BaselineFailure failure;
     int field;     // for convert: the field that is no number
     double result; // without a failure
 };
 
 // The fields in the order X1, X, X2, Y1, Y2, read in that order, stopping at the first failure.
-BaselineAnswer BaselineRequest(const char* const (&fields)[5]);
+// As the core offers it, in two forms: the result text or a std::runtime_error thrown with the
+// failure's message, as the window calls the request; or the outcome, for a caller answering
+// requests in bulk.
+std::string BaselineRequest(const char* const (&fields)[5]);
+BaselineOutcome BaselineRequestOutcome(const char* const (&fields)[5]);
 
 // The whole text as a number, or nothing when strtold stops before its end.
 std::optional<long double> BaselineTextToNumber(const char* text);

@@ -1,6 +1,6 @@
 // interpolate_baseline: the command-line tool's standard-input mode written the obvious way
-// on the C library, as the reference it is timed against: getline, the baseline request for
-// each line, printf. Reads '.' only.
+// on the C library, as the reference it is timed against: getline, the baseline request
+// for each line, printf. Reads '.' only.
 
 #include "Baseline.h"
 
@@ -35,15 +35,15 @@ int main() {
                         lineNumber, count);
             continue;
         }
-        const BaselineAnswer answer = BaselineRequest(field);
-        if (answer.failure == BaselineFailure::none)
-            BaselinePrintNumber(answer.result);
-        else if (answer.failure == BaselineFailure::convert)
-            std::printf("%s: '%s' %s\n", BaselineClassName(answer.failure), field[answer.field],
-                        BaselineMessage(answer.failure));
+        const BaselineOutcome outcome = BaselineRequestOutcome(field);
+        if (outcome.failure == BaselineFailure::none)
+            BaselinePrintNumber(outcome.result);
+        else if (outcome.failure == BaselineFailure::convert)
+            std::printf("%s: '%s' %s\n", BaselineClassName(outcome.failure), field[outcome.field],
+                        BaselineMessage(outcome.failure));
         else
-            std::printf("%s: %s\n", BaselineClassName(answer.failure),
-                        BaselineMessage(answer.failure));
+            std::printf("%s: %s\n", BaselineClassName(outcome.failure),
+                        BaselineMessage(outcome.failure));
     }
     std::free(line);
     return 0;

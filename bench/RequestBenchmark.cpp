@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -26,33 +25,17 @@ const std::vector<RequestFields>& mix() {
     return requests;
 }
 
-BaselineAnswer baselineAnswer(const RequestFields& f) {
-    const char* const fields[5] = {f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(),
-                                   f[4].c_str()};
-    return BaselineRequest(fields);
-}
-
-// The two sides as the window calls them: the result, or a failure thrown with its message.
-std::string ours(const RequestFields& f) {
-    return InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.');
-}
-
-std::string baseline(const RequestFields& f) {
-    const BaselineAnswer answer = baselineAnswer(f);
-    switch (answer.failure) {
-    case BaselineFailure::none:
-        return BaselineNumberToText(answer.result);
-    case BaselineFailure::convert:
-        throw std::runtime_error("'" + f[answer.field] + "' " + BaselineMessage(answer.failure));
-    default:
-        throw std::runtime_error(BaselineMessage(answer.failure));
-    }
-}
+// The C library wants its texts ended by a NUL.
+struct CFields {
+    explicit CFields(const RequestFields& f)
+        : texts{f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str()} {}
+    const char* texts[5];
+};
 
 // Which failure a request of ours ends in, by the failure's class name; "" for a result.
 const char* ourOutcome(const RequestFields& f) {
     try {
-        ours(f);
+        InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.');
         return "";
     } catch (const Exception& failure) {
         return failure.ClassName();
@@ -60,9 +43,9 @@ const char* ourOutcome(const RequestFields& f) {
 }
 
 // The comparison is fair only if both fail on the same requests in the same way.
-bool sameOutcomes() {
+bool compareOutcomes() {
     for (const RequestFields& f : mix()) {
-        const char* theirs = BaselineClassName(baselineAnswer(f).failure);
+        const char* theirs = BaselineClassName(BaselineRequestOutcome(CFields(f).texts).failure);
         if (const char* mine = ourOutcome(f); std::strcmp(mine, theirs) != 0) {
             std::fprintf(stderr, "mix request '%s' '%s' '%s' '%s' '%s': core '%s', baseline '%s'\n",
                          f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str(), mine,
@@ -71,6 +54,11 @@ bool sameOutcomes() {
         }
     }
     return true;
+}
+
+bool sameOutcomes() {
+    static const bool same = compareOutcomes();
+    return same;
 }
 
 // The requests of the mix that give a result, or that fail: the two sides of the figure,
@@ -94,14 +82,15 @@ const std::vector<RequestFields>& failures() {
     return requests;
 }
 
-void BM_Request(benchmark::State& state, std::string (*request)(const RequestFields&),
-                const std::vector<RequestFields>& (*requests)()) {
-    static const bool fair = sameOutcomes();
-    if (!fair) {
+// Each side is called straight from the loop (the lambdas below are inlined), so a failure
+// unwinds only the frames of the side itself, as in a caller of it.
+template <class Request>
+void timeRequests(benchmark::State& state, const std::vector<RequestFields>& list,
+                  Request request) {
+    if (!sameOutcomes()) {
         state.SkipWithError("the core and the baseline disagree on the mix");
         return;
     }
-    const std::vector<RequestFields>& list = requests();
     size_t i = 0;
     for (auto _ : state) {
         const RequestFields& f = list[i];
@@ -115,24 +104,29 @@ void BM_Request(benchmark::State& state, std::string (*request)(const RequestFie
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_InterpolateFields(benchmark::State& state,
+                          const std::vector<RequestFields>& (*requests)()) {
+    timeRequests(state, requests(), [](const RequestFields& f) {
+        return InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.');
+    });
+}
+BENCHMARK_CAPTURE(BM_InterpolateFields, mix, mix);
+BENCHMARK_CAPTURE(BM_InterpolateFields, results, results);
+BENCHMARK_CAPTURE(BM_InterpolateFields, failures, failures);
+
+void BM_BaselineRequest(benchmark::State& state, const std::vector<RequestFields>& (*requests)()) {
+    timeRequests(state, requests(),
+                 [](const RequestFields& f) { return BaselineRequest(CFields(f).texts); });
+}
+BENCHMARK_CAPTURE(BM_BaselineRequest, mix, mix);
+BENCHMARK_CAPTURE(BM_BaselineRequest, results, results);
+BENCHMARK_CAPTURE(BM_BaselineRequest, failures, failures);
+
 // The software model may cost up to three times the processor's extended type.
 constexpr bool kModel = std::is_same_v<Extended, SoftExtended>;
 constexpr double kMixBudget = kModel ? 1.5 : 0.5;
 
 const bool registered = [] {
-    const struct {
-        const char* name;
-        std::string (*request)(const RequestFields&);
-    } sides[] = {{"BM_InterpolateFields", ours}, {"BM_BaselineRequest", baseline}};
-    const struct {
-        const char* name;
-        const std::vector<RequestFields>& (*requests)();
-    } parts[] = {{"mix", mix}, {"results", results}, {"failures", failures}};
-    for (const auto& side : sides) {
-        for (const auto& part : parts)
-            benchmark::RegisterBenchmark((std::string(side.name) + "/" + part.name).c_str(),
-                                         BM_Request, side.request, part.requests);
-    }
     const std::string core = kModel ? "InterpolateFields on the software model"
                                     : "InterpolateFields on the processor's extended type";
     RegisterRatio("request: " + core + " / C-library baseline, on the mix",
