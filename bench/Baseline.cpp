@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 std::optional<long double> BaselineTextToNumber(const char* text) {
@@ -66,34 +67,29 @@ std::string BaselineRequest(const char* const (&fields)[5]) {
     }
 }
 
+namespace {
+
+struct FailureText {
+    const char* className;
+    const char* message;
+};
+
+// In the order of BaselineFailure.
+constexpr FailureText kFailureTexts[] = {
+    {"", ""},
+    {"EConvertError", "is not a valid floating point value"},
+    {"EZeroDivide", "Floating point division by zero"},
+    {"EInvalidOp", "Invalid floating point operation"},
+    {"EOverflow", "Floating point overflow"},
+};
+static_assert(std::size(kFailureTexts) == static_cast<size_t>(BaselineFailure::overflow) + 1);
+
+} // namespace
+
 const char* BaselineClassName(BaselineFailure failure) {
-    switch (failure) {
-    case BaselineFailure::none:
-        break;
-    case BaselineFailure::convert:
-        return "EConvertError";
-    case BaselineFailure::zeroDivide:
-        return "EZeroDivide";
-    case BaselineFailure::invalidOp:
-        return "EInvalidOp";
-    case BaselineFailure::overflow:
-        return "EOverflow";
-    }
-    return "";
+    return kFailureTexts[static_cast<size_t>(failure)].className;
 }
 
 const char* BaselineMessage(BaselineFailure failure) {
-    switch (failure) {
-    case BaselineFailure::none:
-        break;
-    case BaselineFailure::convert:
-        return "is not a valid floating point value";
-    case BaselineFailure::zeroDivide:
-        return "Floating point division by zero";
-    case BaselineFailure::invalidOp:
-        return "Invalid floating point operation";
-    case BaselineFailure::overflow:
-        return "Floating point overflow";
-    }
-    return "";
+    return kFailureTexts[static_cast<size_t>(failure)].message;
 }
