@@ -2,8 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
+// A benchmark that stops with an error fails the run. The budgets only inform, since these
+// machines are shared and a brief run is noisy, unless ENFORCE_BUDGETS=1 asks for a run
+// over budget to fail too, on a machine quiet enough to judge by.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -11,7 +16,17 @@ int main(int argc, char** argv) {
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::cout << '\n';
-    reporter.PrintBudgets(std::cout);
+    const bool withinBudgets = reporter.PrintBudgets(std::cout);
     benchmark::Shutdown();
+    const char* enforce = std::getenv("ENFORCE_BUDGETS");
+    const bool binding = enforce && std::strcmp(enforce, "1") == 0;
+    if (reporter.AnyError()) {
+        std::cerr << "core_benchmarks: a benchmark stopped with an error\n";
+        return 1;
+    }
+    if (binding && !withinBudgets) {
+        std::cerr << "core_benchmarks: over budget (ENFORCE_BUDGETS=1)\n";
+        return 1;
+    }
     return 0;
 }

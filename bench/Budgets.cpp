@@ -11,7 +11,7 @@ struct Budget {
     std::string what;
     std::string numerator;
     std::string denominator;     // empty for a plain time
-    std::optional<double> limit; // none: printed for information
+    std::optional<double> limit; // at most; none: printed for information
 };
 
 std::vector<Budget>& budgets() {
@@ -27,17 +27,13 @@ std::string formatted(const char* format, double value) {
 
 } // namespace
 
-void RegisterRatio(std::string what, std::string numerator, std::string denominator) {
-    budgets().push_back({std::move(what), std::move(numerator), std::move(denominator), {}});
+void RegisterRatio(std::string what, std::string numerator, std::string denominator,
+                   std::optional<double> atMost) {
+    budgets().push_back({std::move(what), std::move(numerator), std::move(denominator), atMost});
 }
 
-void RegisterRatioBudget(std::string what, std::string numerator, std::string denominator,
-                         double maxRatio) {
-    budgets().push_back({std::move(what), std::move(numerator), std::move(denominator), maxRatio});
-}
-
-void RegisterTimeBudget(std::string what, std::string benchmark, double maxSeconds) {
-    budgets().push_back({std::move(what), std::move(benchmark), "", maxSeconds});
+void RegisterTime(std::string what, std::string benchmark, double atMostSeconds) {
+    budgets().push_back({std::move(what), std::move(benchmark), "", atMostSeconds});
 }
 
 // The library applies --benchmark_color only to the reporter it makes itself.
@@ -47,6 +43,8 @@ BudgetReporter::BudgetReporter()
 void BudgetReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+        if (run.error_occurred)
+            anyError_ = true;
         if (run.error_occurred || run.iterations == 0)
             continue;
         const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
@@ -71,31 +69,27 @@ bool BudgetReporter::secondsOf(const std::string& benchmark, double& seconds) co
     return true;
 }
 
-void BudgetReporter::PrintBudgets(std::ostream& out) const {
+bool BudgetReporter::PrintBudgets(std::ostream& out) const {
+    bool allWithin = true;
     for (const Budget& budget : budgets()) {
         double numerator = 0;
         double denominator = 0;
         if (!secondsOf(budget.numerator, numerator))
             continue;
-        double figure = numerator;
-        if (!budget.denominator.empty()) {
-            if (!secondsOf(budget.denominator, denominator))
-                continue;
-            figure = numerator / denominator;
-        }
-        out << budget.what << ": ";
-        if (budget.denominator.empty())
-            out << formatted("%.3f ms", figure * 1e3);
-        else
-            out << formatted("ratio %.3f", figure);
+        const bool isTime = budget.denominator.empty();
+        if (!isTime && !secondsOf(budget.denominator, denominator))
+            continue;
+        const double figure = isTime ? numerator : numerator / denominator;
+        out << budget.what << ": "
+            << (isTime ? formatted("%.3f ms", figure * 1e3) : formatted("%.3f", figure));
         if (budget.limit) {
             const bool within = figure <= *budget.limit;
-            if (budget.denominator.empty())
-                out << formatted(" (budget: at most %.0f ms)", *budget.limit * 1e3);
-            else
-                out << formatted(" (budget: at most %.2f)", *budget.limit);
-            out << (within ? "  ok" : "  OVER BUDGET");
+            allWithin = allWithin && within;
+            out << (isTime ? formatted(" (budget: at most %.0f ms)", *budget.limit * 1e3)
+                           : formatted(" (budget: at most %.2f)", *budget.limit))
+                << (within ? "  ok" : "  OVER BUDGET");
         }
         out << '\n';
     }
+    return allWithin;
 }

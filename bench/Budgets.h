@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,13 +12,11 @@
 // ratios of two benchmarks run in the same process; a few are plain times. Each benchmark
 // file registers its own; the run prints every budget whose benchmarks ran.
 
-// time(numerator) / time(denominator), printed for information.
-void RegisterRatio(std::string what, std::string numerator, std::string denominator);
-// time(numerator) / time(denominator) at most maxRatio.
-void RegisterRatioBudget(std::string what, std::string numerator, std::string denominator,
-                         double maxRatio);
-// time(benchmark) at most maxSeconds.
-void RegisterTimeBudget(std::string what, std::string benchmark, double maxSeconds);
+// time(numerator) / time(denominator), at most atMost if given, else printed for information.
+void RegisterRatio(std::string what, std::string numerator, std::string denominator,
+                   std::optional<double> atMost = std::nullopt);
+// time(benchmark) at most atMostSeconds.
+void RegisterTime(std::string what, std::string benchmark, double atMostSeconds);
 
 // The console output as usual, keeping the CPU time per iteration of every run (the median
 // over repetitions) to judge the budgets by at the end.
@@ -25,13 +24,16 @@ class BudgetReporter : public benchmark::ConsoleReporter {
   public:
     BudgetReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
-    // One line per budget whose benchmarks ran: the figure, and against its limit "ok" or
-    // "OVER BUDGET".
-    void PrintBudgets(std::ostream& out) const;
+    // One line per budget whose benchmarks ran, as the benchmark scripts print theirs:
+    // "WHAT: FIGURE (budget: at most LIMIT)  ok" or "OVER BUDGET". False if one is over.
+    bool PrintBudgets(std::ostream& out) const;
+    // A benchmark stopped with an error: its figures mean nothing.
+    bool AnyError() const { return anyError_; }
 
   private:
     std::map<std::string, std::vector<double>> secondsPerIteration_;
     // With --benchmark_report_aggregates_only only the aggregates are reported.
     std::map<std::string, double> medianSeconds_;
+    bool anyError_ = false;
     bool secondsOf(const std::string& benchmark, double& seconds) const;
 };

@@ -38,47 +38,35 @@ const std::vector<double>& values() {
     return doubles;
 }
 
-void BM_TextToNumber(benchmark::State& state) {
-    const std::vector<std::string>& texts = fieldTexts();
+template <class Input, class Convert>
+void timeEach(benchmark::State& state, const std::vector<Input>& inputs, Convert convert) {
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TextToNumber(texts[i], '.'));
-        i = (i + 1) % texts.size();
+        benchmark::DoNotOptimize(convert(inputs[i]));
+        i = (i + 1) % inputs.size();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_TextToNumber(benchmark::State& state) {
+    timeEach(state, fieldTexts(), [](const std::string& text) { return TextToNumber(text, '.'); });
 }
 BENCHMARK(BM_TextToNumber);
 
 void BM_Strtold(benchmark::State& state) {
-    const std::vector<std::string>& texts = fieldTexts();
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BaselineTextToNumber(texts[i]));
-        i = (i + 1) % texts.size();
-    }
-    state.SetItemsProcessed(state.iterations());
+    timeEach(state, fieldTexts(),
+             [](const std::string& text) { return BaselineTextToNumber(text.c_str()); });
 }
 BENCHMARK(BM_Strtold);
 
 void BM_NumberToText(benchmark::State& state) {
-    const std::vector<double>& doubles = values();
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(NumberToText(Extended::fromDouble(doubles[i]), '.'));
-        i = (i + 1) % doubles.size();
-    }
-    state.SetItemsProcessed(state.iterations());
+    timeEach(state, values(),
+             [](double value) { return NumberToText(Extended::fromDouble(value), '.'); });
 }
 BENCHMARK(BM_NumberToText);
 
 void BM_Snprintf(benchmark::State& state) {
-    const std::vector<double>& doubles = values();
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BaselineNumberToText(doubles[i]));
-        i = (i + 1) % doubles.size();
-    }
-    state.SetItemsProcessed(state.iterations());
+    timeEach(state, values(), [](double value) { return BaselineNumberToText(value); });
 }
 BENCHMARK(BM_Snprintf);
 

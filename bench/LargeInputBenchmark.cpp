@@ -61,22 +61,6 @@ void BM_LargeTextToNumber(benchmark::State& state, Field kind) {
         benchmark::DoNotOptimize(TextToNumber(text, '.'));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_CAPTURE(BM_LargeTextToNumber, digits, Field::digits)
-    ->Arg(kShort)
-    ->Arg(kLong)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LargeTextToNumber, fraction, Field::fraction)
-    ->Arg(kShort)
-    ->Arg(kLong)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LargeTextToNumber, spaces, Field::spaces)
-    ->Arg(kShort)
-    ->Arg(kLong)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LargeTextToNumber, garbage, Field::garbage)
-    ->Arg(kShort)
-    ->Arg(kLong)
-    ->Unit(benchmark::kMillisecond);
 
 // The whole request with the large field in X1: rejected, with the text quoted in the
 // failure's message.
@@ -91,26 +75,33 @@ void BM_LargeFieldRequest(benchmark::State& state, Field kind) {
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_CAPTURE(BM_LargeFieldRequest, digits, Field::digits)
-    ->Arg(kShort)
-    ->Arg(kLong)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LargeFieldRequest, garbage, Field::garbage)
-    ->Arg(kShort)
-    ->Arg(kLong)
-    ->Unit(benchmark::kMillisecond);
 
+// Each at both lengths, with its budgets.
 const bool registered = [] {
+    const struct {
+        const char* name;
+        void (*benchmark)(benchmark::State&, Field);
+        Field kind;
+    } runs[] = {
+        {"BM_LargeTextToNumber/digits", BM_LargeTextToNumber, Field::digits},
+        {"BM_LargeTextToNumber/fraction", BM_LargeTextToNumber, Field::fraction},
+        {"BM_LargeTextToNumber/spaces", BM_LargeTextToNumber, Field::spaces},
+        {"BM_LargeTextToNumber/garbage", BM_LargeTextToNumber, Field::garbage},
+        {"BM_LargeFieldRequest/digits", BM_LargeFieldRequest, Field::digits},
+        {"BM_LargeFieldRequest/garbage", BM_LargeFieldRequest, Field::garbage},
+    };
     const std::string longArg = "/" + std::to_string(kLong);
     const std::string shortArg = "/" + std::to_string(kShort);
-    for (const char* name : {"BM_LargeTextToNumber/digits", "BM_LargeTextToNumber/fraction",
-                             "BM_LargeTextToNumber/spaces", "BM_LargeTextToNumber/garbage",
-                             "BM_LargeFieldRequest/digits", "BM_LargeFieldRequest/garbage"}) {
-        const std::string base = name;
-        RegisterTimeBudget("large field: " + base.substr(3) + longArg, base + longArg, 0.1);
+    for (const auto& run : runs) {
+        benchmark::RegisterBenchmark(run.name, run.benchmark, run.kind)
+            ->Arg(kShort)
+            ->Arg(kLong)
+            ->Unit(benchmark::kMillisecond);
+        const std::string base = run.name;
+        RegisterTime("large field: " + base.substr(3) + longArg, base + longArg, 0.1);
         // Linear cost gives 10; a quadratic one 100.
-        RegisterRatioBudget("large field: " + base.substr(3) + ", 10x the length", base + longArg,
-                            base + shortArg, 20);
+        RegisterRatio("large field: " + base.substr(3) + ", 10x the length", base + longArg,
+                      base + shortArg, 20);
     }
     return true;
 }();

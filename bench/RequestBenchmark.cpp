@@ -1,16 +1,20 @@
-// The whole request, ours against the obvious strtold/printf version, on the same mix.
+// The whole request, ours against the C-library baseline, on the same mix. In the portable
+// build the same figures measure the software model, against the same baseline.
 
 #include "Baseline.h"
 #include "Budgets.h"
+#include "Extended.h"
 #include "Failures.h"
 #include "InterpolateFields.h"
 #include "RequestMix.h"
+#include "SoftExtended.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 namespace {
 
@@ -21,7 +25,14 @@ const std::vector<RequestFields>& mix() {
     return requests;
 }
 
-// Which failure a request ends in, by the failure's class name; "" for a result.
+// The C library wants its texts ended by a NUL.
+struct CFields {
+    explicit CFields(const RequestFields& f)
+        : texts{f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str()} {}
+    const char* texts[5];
+};
+
+// Which failure a request of ours ends in, by the failure's class name; "" for a result.
 const char* ourOutcome(const RequestFields& f) {
     try {
         InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.');
@@ -31,23 +42,23 @@ const char* ourOutcome(const RequestFields& f) {
     }
 }
 
-const char* baselineOutcome(const RequestFields& f) {
-    try {
-        BaselineRequest(f);
-        return "";
-    } catch (const BaselineFailure& failure) {
-        switch (failure.kind) {
-        case BaselineFailureKind::convert:
-            return "EConvertError";
-        case BaselineFailureKind::zeroDivide:
-            return "EZeroDivide";
-        case BaselineFailureKind::invalidOp:
-            return "EInvalidOp";
-        case BaselineFailureKind::overflow:
-            return "EOverflow";
+// The comparison is fair only if both fail on the same requests in the same way.
+bool compareOutcomes() {
+    for (const RequestFields& f : mix()) {
+        const char* theirs = BaselineClassName(BaselineRequestOutcome(CFields(f).texts).failure);
+        if (const char* mine = ourOutcome(f); std::strcmp(mine, theirs) != 0) {
+            std::fprintf(stderr, "mix request '%s' '%s' '%s' '%s' '%s': core '%s', baseline '%s'\n",
+                         f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str(), mine,
+                         theirs);
+            return false;
         }
     }
-    return "?";
+    return true;
+}
+
+bool sameOutcomes() {
+    static const bool same = compareOutcomes();
+    return same;
 }
 
 // The requests of the mix that give a result, or that fail: the two sides of the figure,
@@ -71,67 +82,60 @@ const std::vector<RequestFields>& failures() {
     return requests;
 }
 
-// The comparison is fair only if both fail on the same requests in the same way.
-void requireSameOutcomes(benchmark::State& state) {
-    for (const RequestFields& f : mix()) {
-        const char* ours = ourOutcome(f);
-        const char* theirs = baselineOutcome(f);
-        if (std::strcmp(ours, theirs) != 0) {
-            std::fprintf(stderr, "mix request '%s' '%s' '%s' '%s' '%s': core '%s', baseline '%s'\n",
-                         f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str(), ours,
-                         theirs);
-            state.SkipWithError("the core and the baseline disagree on the mix");
-            return;
-        }
+// Each side is called straight from the loop (the lambdas below are inlined), so a failure
+// unwinds only the frames of the side itself, as in a caller of it.
+template <class Request>
+void timeRequests(benchmark::State& state, const std::vector<RequestFields>& list,
+                  Request request) {
+    if (!sameOutcomes()) {
+        state.SkipWithError("the core and the baseline disagree on the mix");
+        return;
     }
-}
-
-void BM_InterpolateFields(benchmark::State& state,
-                          const std::vector<RequestFields>& (*requests)()) {
-    requireSameOutcomes(state);
-    const std::vector<RequestFields>& list = requests();
     size_t i = 0;
     for (auto _ : state) {
         const RequestFields& f = list[i];
         i = (i + 1) % list.size();
         try {
-            benchmark::DoNotOptimize(InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.'));
-        } catch (const Exception& failure) {
+            benchmark::DoNotOptimize(request(f));
+        } catch (const std::exception& failure) {
             benchmark::DoNotOptimize(failure.what());
         }
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_InterpolateFields(benchmark::State& state,
+                          const std::vector<RequestFields>& (*requests)()) {
+    timeRequests(state, requests(), [](const RequestFields& f) {
+        return InterpolateFields(f[0], f[1], f[2], f[3], f[4], '.');
+    });
 }
 BENCHMARK_CAPTURE(BM_InterpolateFields, mix, mix);
 BENCHMARK_CAPTURE(BM_InterpolateFields, results, results);
 BENCHMARK_CAPTURE(BM_InterpolateFields, failures, failures);
 
 void BM_BaselineRequest(benchmark::State& state, const std::vector<RequestFields>& (*requests)()) {
-    requireSameOutcomes(state);
-    const std::vector<RequestFields>& list = requests();
-    size_t i = 0;
-    for (auto _ : state) {
-        const RequestFields& f = list[i];
-        i = (i + 1) % list.size();
-        try {
-            benchmark::DoNotOptimize(BaselineRequest(f));
-        } catch (const BaselineFailure& failure) {
-            benchmark::DoNotOptimize(failure.what());
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    timeRequests(state, requests(),
+                 [](const RequestFields& f) { return BaselineRequest(CFields(f).texts); });
 }
 BENCHMARK_CAPTURE(BM_BaselineRequest, mix, mix);
 BENCHMARK_CAPTURE(BM_BaselineRequest, results, results);
 BENCHMARK_CAPTURE(BM_BaselineRequest, failures, failures);
 
-const bool registered =
-    (RegisterRatioBudget("request: InterpolateFields / strtold-printf baseline, on the mix",
-                         "BM_InterpolateFields/mix", "BM_BaselineRequest/mix", 0.5),
-     RegisterRatio("request: the same, on the requests of the mix that give a result",
-                   "BM_InterpolateFields/results", "BM_BaselineRequest/results"),
-     RegisterRatio("request: the same, on the requests of the mix that fail",
-                   "BM_InterpolateFields/failures", "BM_BaselineRequest/failures"),
-     true);
+// The software model may cost up to three times the processor's extended type.
+constexpr bool kModel = std::is_same_v<Extended, SoftExtended>;
+constexpr double kMixBudget = kModel ? 1.5 : 0.5;
+
+const bool registered = [] {
+    const std::string core = kModel ? "InterpolateFields on the software model"
+                                    : "InterpolateFields on the processor's extended type";
+    RegisterRatio("request: " + core + " / C-library baseline, on the mix",
+                  "BM_InterpolateFields/mix", "BM_BaselineRequest/mix", kMixBudget);
+    RegisterRatio("request: the same, on the requests of the mix that give a result",
+                  "BM_InterpolateFields/results", "BM_BaselineRequest/results");
+    RegisterRatio("request: the same, on the requests of the mix that fail",
+                  "BM_InterpolateFields/failures", "BM_BaselineRequest/failures");
+    return true;
+}();
 
 } // namespace
