@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 // The failures a request can end in. Each carries the text the user is shown;
 // the texts have no final period, the error box adds it.
@@ -19,7 +20,7 @@ class Exception : public std::exception {
 // A field's text is not a number.
 class EConvertError : public Exception {
   public:
-    explicit EConvertError(const std::string& fieldText);
+    explicit EConvertError(std::string_view fieldText);
     const char* ClassName() const override { return "EConvertError"; }
 };
 

@@ -1,0 +1,206 @@
+#include "AnswerLines.h"
+
+#include "BlockWorkers.h"
+#include "CheckedIo.h"
+
+#include <charconv>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+// Input is read in blocks of about this size; a line longer than that grows its block.
+constexpr size_t kBlockSize = 256 * 1024;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+size_t countLines(const char* from, const char* to) {
+    size_t count = 0;
+    while ((from = static_cast<const char*>(std::memchr(from, '\n', to - from)))) {
+        ++from;
+        ++count;
+    }
+    return count;
+}
+
+void complainOutOfMemory(long line) {
+    char message[64] = "line ";
+    char* out = std::to_chars(message + 5, std::end(message), line).ptr;
+    constexpr std::string_view what = ": out of memory";
+    out = std::copy(what.begin(), what.end(), out);
+    Complain(std::string_view(message, out - message));
+}
+
+// The blocks form a ring: those handed to the workers, oldest first, then the one being
+// filled. The oldest is written as soon as it is answered, so answers leave in input order
+// and the blocks in flight, and the memory they hold, stay as many as the ring has.
+class LineStream {
+  public:
+    LineStream(int input, int output, char separator, int jobs)
+        : input_(input), output_(output),
+          ring_(std::make_unique<Block[]>(jobs == 1 ? 2 : 2 * jobs + 2)),
+          ringSize_(jobs == 1 ? 2 : 2 * jobs + 2),
+          workers_(jobs == 1 ? 0 : jobs, ringSize_, separator) {}
+
+    int Run();
+
+  private:
+    Block& filling() { return ring_[(oldest_ + inFlight_) % ringSize_]; }
+
+    bool readBlocks(int& readError);
+    bool handIn(size_t cut);
+    bool writeOldest();
+    bool writeAnswered();
+    bool writeAll();
+
+    const int input_;
+    const int output_;
+    std::unique_ptr<Block[]> ring_;
+    const size_t ringSize_;
+    BlockWorkers workers_;
+    size_t oldest_ = 0;
+    size_t inFlight_ = 0;
+    long nextLine_ = 1;
+    bool atStart_ = true;
+};
+
+int LineStream::Run() {
+    if (!filling().Reserve(kBlockSize)) {
+        complainOutOfMemory(nextLine_);
+        return 1;
+    }
+    int readError = 0;
+    if (!readBlocks(readError))
+        return 1;
+    // At the end of the input its last line needs no LF; after a read error a line
+    // without one may be cut, and is left out.
+    Block& last = filling();
+    size_t cut = last.size;
+    if (readError) {
+        const void* lf = memrchr(last.data, '\n', last.size);
+        cut = lf ? static_cast<const char*>(lf) - last.data + 1 : 0;
+    }
+    if ((cut > 0 && !handIn(cut)) || !writeAll())
+        return 1;
+    if (readError) {
+        ComplainOf("read", readError);
+        return 1;
+    }
+    return 0;
+}
+
+// Reads until the end of the input or a read error (given back in readError); false when
+// the run must stop at once.
+bool LineStream::readBlocks(int& readError) {
+    for (;;) {
+        Block& block = filling();
+        if (block.size == block.capacity) {
+            // A line longer than the block so far: the block grows to hold it whole.
+            if (!block.Reserve(2 * block.capacity)) {
+                if (writeAll())
+                    complainOutOfMemory(nextLine_);
+                return false;
+            }
+        }
+        const size_t room = block.capacity - block.size;
+        const ssize_t got = ReadSome(input_, block.data + block.size, room);
+        if (got <= 0) {
+            readError = static_cast<int>(-got);
+            return true;
+        }
+        block.size += got;
+        // A short read may have emptied a pipe or a terminal: before the next read waits,
+        // whatever has been answered goes out, so a program waiting for the answer to its
+        // line gets it. A file or a busy pipe still gives blocks of full size.
+        const bool mayWait = static_cast<size_t>(got) < room && !InputPending(input_);
+        if (block.size >= kBlockSize || mayWait) {
+            const char* from = block.data + block.searched;
+            const void* lf = memrchr(from, '\n', block.data + block.size - from);
+            block.searched = block.size;
+            if (lf && !handIn(static_cast<const char*>(lf) - block.data + 1))
+                return false;
+        }
+        if (mayWait && !writeAll())
+            return false;
+    }
+}
+
+// Hands the whole lines of the block being filled, up to cut, to the workers, and carries
+// the bytes after them into the next block.
+bool LineStream::handIn(size_t cut) {
+    Block& block = filling();
+    block.begin = 0;
+    if (atStart_) {
+        // A spreadsheet's export may begin with a UTF-8 byte order mark.
+        if (std::string_view(block.data, cut).starts_with(kByteOrderMark))
+            block.begin = kByteOrderMark.size();
+        atStart_ = false;
+    }
+    block.end = cut;
+    block.firstLine = nextLine_;
+    block.outOfMemoryLine = 0;
+    const bool lastLineOpen = block.data[cut - 1] != '\n';
+    nextLine_ += countLines(block.data + block.begin, block.data + cut) + lastLineOpen;
+
+    if (inFlight_ + 2 > ringSize_ && !writeOldest())
+        return false;
+    Block& next = ring_[(oldest_ + inFlight_ + 1) % ringSize_];
+    const size_t rest = block.size - cut;
+    next.Shrink(kBlockSize);
+    if (!next.Reserve(std::max(kBlockSize, rest))) {
+        if (writeAll())
+            complainOutOfMemory(nextLine_);
+        return false;
+    }
+    std::memcpy(next.data, block.data + cut, rest);
+    next.size = rest;
+    next.searched = rest;
+
+    ++inFlight_;
+    workers_.Submit(block);
+    return writeAnswered();
+}
+
+// Writes the answers of the oldest block in flight once it is answered; false when the
+// run must stop: a write failed, or memory ran out on one of its lines.
+bool LineStream::writeOldest() {
+    Block& block = ring_[oldest_];
+    workers_.WaitUntilAnswered(block);
+    const int error = block.answers.WriteEach(
+        [this](std::string_view piece) { return WriteAll(output_, piece); });
+    if (error) {
+        ComplainOf("write", error);
+        return false;
+    }
+    if (block.outOfMemoryLine) {
+        complainOutOfMemory(block.outOfMemoryLine);
+        return false;
+    }
+    block.answers.Clear();
+    block.size = 0;
+    oldest_ = (oldest_ + 1) % ringSize_;
+    --inFlight_;
+    return true;
+}
+
+bool LineStream::writeAnswered() {
+    while (inFlight_ > 0 && workers_.Answered(ring_[oldest_]))
+        if (!writeOldest())
+            return false;
+    return true;
+}
+
+bool LineStream::writeAll() {
+    while (inFlight_ > 0)
+        if (!writeOldest())
+            return false;
+    return true;
+}
+
+} // namespace
+
+int AnswerLines(int input, int output, char separator, int jobs) {
+    return LineStream(input, output, separator, jobs).Run();
+}

@@ -1,0 +1,52 @@
+#include "Block.h"
+
+#include "Answer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+Block::~Block() {
+    std::free(data);
+}
+
+bool Block::Reserve(size_t wanted) {
+    if (wanted <= capacity)
+        return true;
+    // realloc moves a large block by remapping its pages, not by copying them, so growing
+    // for a long line never holds the line twice.
+    char* grown = static_cast<char*>(std::realloc(data, wanted));
+    if (!grown)
+        return false;
+    data = grown;
+    capacity = wanted;
+    return true;
+}
+
+void Block::Shrink(size_t wanted) {
+    if (capacity <= wanted || size > wanted)
+        return;
+    if (char* shrunk = static_cast<char*>(std::realloc(data, wanted))) {
+        data = shrunk;
+        capacity = wanted;
+    }
+}
+
+void AnswerBlock(Block& block, char separator) {
+    const char* line = block.data + block.begin;
+    const char* const end = block.data + block.end;
+    long number = block.firstLine;
+    try {
+        while (line < end) {
+            const char* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
+            const char* lineEnd = lf ? lf : end;
+            AnswerLine(std::string_view(line, lineEnd - line), number, separator, block.answers);
+            if (!lf)
+                break;
+            line = lf + 1;
+            ++number;
+        }
+    } catch (const std::bad_alloc&) {
+        block.outOfMemoryLine = number;
+    }
+}
