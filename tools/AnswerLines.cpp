@@ -16,13 +16,24 @@ constexpr size_t kBlockSize = 256 * 1024;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-size_t countLines(const char* from, const char* to) {
+// A block answers at most this many lines, which bounds its answers too: a block of
+// short lines (empty ones, say) would otherwise give answers many times its size.
+constexpr size_t kBlockLines = 16384;
+
+struct Lines {
+    size_t count;
+    const char* end;
+};
+
+// The lines in [from, to), at most `limit` of them: how many, and where the last ends.
+// A last line without an LF counts when it is within the limit.
+Lines wholeLines(const char* from, const char* to, size_t limit) {
     size_t count = 0;
-    while ((from = static_cast<const char*>(std::memchr(from, '\n', to - from)))) {
-        ++from;
-        ++count;
+    for (const char* lf; count < limit && from != to; ++count) {
+        lf = static_cast<const char*>(std::memchr(from, '\n', to - from));
+        from = lf ? lf + 1 : to;
     }
-    return count;
+    return {count, from};
 }
 
 void complainOutOfMemory(long line) {
@@ -127,40 +138,45 @@ bool LineStream::readBlocks(int& readError) {
     }
 }
 
-// Hands the whole lines of the block being filled, up to cut, to the workers, and carries
-// the bytes after them into the next block.
+// Hands the whole lines of the block being filled, up to cut, to the workers, as one
+// block or more, and carries the bytes after them into the next block.
 bool LineStream::handIn(size_t cut) {
-    Block& block = filling();
-    block.begin = 0;
-    if (atStart_) {
-        // A spreadsheet's export may begin with a UTF-8 byte order mark.
-        if (std::string_view(block.data, cut).starts_with(kByteOrderMark))
-            block.begin = kByteOrderMark.size();
-        atStart_ = false;
-    }
-    block.end = cut;
-    block.firstLine = nextLine_;
-    block.outOfMemoryLine = 0;
-    const bool lastLineOpen = block.data[cut - 1] != '\n';
-    nextLine_ += countLines(block.data + block.begin, block.data + cut) + lastLineOpen;
+    while (cut > 0) {
+        Block& block = filling();
+        block.begin = 0;
+        if (atStart_) {
+            // A spreadsheet's export may begin with a UTF-8 byte order mark.
+            if (std::string_view(block.data, cut).starts_with(kByteOrderMark))
+                block.begin = kByteOrderMark.size();
+            atStart_ = false;
+        }
+        const Lines lines = wholeLines(block.data + block.begin, block.data + cut, kBlockLines);
+        block.end = lines.end - block.data;
+        block.firstLine = nextLine_;
+        block.outOfMemoryLine = 0;
+        nextLine_ += lines.count;
 
-    if (inFlight_ + 2 > ringSize_ && !writeOldest())
-        return false;
-    Block& next = ring_[(oldest_ + inFlight_ + 1) % ringSize_];
-    const size_t rest = block.size - cut;
-    next.Shrink(kBlockSize);
-    if (!next.Reserve(std::max(kBlockSize, rest))) {
-        if (writeAll())
-            complainOutOfMemory(nextLine_);
-        return false;
-    }
-    std::memcpy(next.data, block.data + cut, rest);
-    next.size = rest;
-    next.searched = rest;
+        if (inFlight_ + 2 > ringSize_ && !writeOldest())
+            return false;
+        Block& next = ring_[(oldest_ + inFlight_ + 1) % ringSize_];
+        const size_t rest = block.size - block.end;
+        next.Shrink(kBlockSize);
+        if (!next.Reserve(std::max(kBlockSize, rest))) {
+            if (writeAll())
+                complainOutOfMemory(nextLine_);
+            return false;
+        }
+        std::memcpy(next.data, block.data + block.end, rest);
+        next.size = rest;
+        next.searched = rest;
+        cut -= block.end;
 
-    ++inFlight_;
-    workers_.Submit(block);
-    return writeAnswered();
+        ++inFlight_;
+        workers_.Submit(block);
+        if (!writeAnswered())
+            return false;
+    }
+    return true;
 }
 
 // Writes the answers of the oldest block in flight once it is answered; false when the

@@ -18,6 +18,9 @@ void Answers::AddLine(std::string_view a, std::string_view b, std::string_view c
 }
 
 void Answers::Clear() {
+    // What one block of short lines needs is kept for the next; more is given back.
+    if (text_.capacity() > kKeptCapacity)
+        std::string().swap(text_);
     text_.clear();
     long_.clear();
 }

@@ -47,6 +47,7 @@ class Answers {
 
   private:
     static constexpr size_t kLongMessage = 64 * 1024;
+    static constexpr size_t kKeptCapacity = 4 * 1024 * 1024;
 
     void AddLine(std::string_view a, std::string_view b, std::string_view c);
     void reserve(size_t more);
