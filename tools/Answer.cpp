@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <variant>
@@ -47,34 +46,12 @@ bool AnswerRequest(const RequestFields& f, char separator, Answers& answers) {
                       outcome);
 }
 
-void AnswerLine(std::string_view line, long number, char separator, Answers& answers) {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    if (line.empty())
+void AnswerLine(const LineFields& line, long number, char separator, Answers& answers) {
+    if (line.count == 1 && line.first[0].empty())
         return answerMalformed(number, "empty line, expected 5 fields separated by TAB", 0,
                                answers);
-    // Only the first five fields are kept; the rest are only counted, so that a line of
-    // a hundred million TABs costs no more memory than its own bytes.
-    RequestFields fields;
-    size_t count = 0;
-    const char* start = line.data();
-    const char* const end = line.data() + line.size();
-    for (;;) {
-        const char* tab = static_cast<const char*>(std::memchr(start, '\t', end - start));
-        const char* fieldEnd = tab ? tab : end;
-        if (count < kFieldCount)
-            fields[count] = std::string_view(start, fieldEnd - start);
-        ++count;
-        if (!tab)
-            break;
-        start = tab + 1;
-        if (count == kFieldCount) {
-            count += std::count(start, end, '\t') + 1;
-            break;
-        }
-    }
-    if (count != kFieldCount)
-        return answerMalformed(number, "expected 5 fields separated by TAB, found ", count,
+    if (line.count != kFieldCount)
+        return answerMalformed(number, "expected 5 fields separated by TAB, found ", line.count,
                                answers);
-    AnswerRequest(fields, separator, answers);
+    AnswerRequest(line.first, separator, answers);
 }

@@ -36,14 +36,14 @@ void AnswerBlock(Block& block, char separator) {
     const char* line = block.data + block.begin;
     const char* const end = block.data + block.end;
     long number = block.firstLine;
+    LineFields fields;
     try {
         while (line < end) {
-            const char* lf = static_cast<const char*>(std::memchr(line, '\n', end - line));
-            const char* lineEnd = lf ? lf : end;
-            AnswerLine(std::string_view(line, lineEnd - line), number, separator, block.answers);
-            if (!lf)
+            const char* lineEnd = SplitLine(line, end, fields);
+            AnswerLine(fields, number, separator, block.answers);
+            if (lineEnd == end)
                 break;
-            line = lf + 1;
+            line = lineEnd + 1;
             ++number;
         }
     } catch (const std::bad_alloc&) {
