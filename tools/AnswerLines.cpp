@@ -3,6 +3,7 @@
 #include "BlockWorkers.h"
 #include "CheckedIo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -49,10 +50,11 @@ void complainOutOfMemory(long line) {
 // and the blocks in flight, and the memory they hold, stay as many as the ring has.
 class LineStream {
   public:
+    // One job answers on the thread that reads and writes, between the two; more answer
+    // on threads of their own, each with a block in hand and one waiting.
     LineStream(int input, int output, char separator, int jobs)
-        : input_(input), output_(output),
-          ring_(std::make_unique<Block[]>(jobs == 1 ? 2 : 2 * jobs + 2)),
-          ringSize_(jobs == 1 ? 2 : 2 * jobs + 2),
+        : input_(input), output_(output), ringSize_(jobs == 1 ? 2 : 2 * jobs + 2),
+          ring_(std::make_unique<Block[]>(ringSize_)),
           workers_(jobs == 1 ? 0 : jobs, ringSize_, separator) {}
 
     int Run();
@@ -68,8 +70,8 @@ class LineStream {
 
     const int input_;
     const int output_;
-    std::unique_ptr<Block[]> ring_;
     const size_t ringSize_;
+    std::unique_ptr<Block[]> ring_;
     BlockWorkers workers_;
     size_t oldest_ = 0;
     size_t inFlight_ = 0;
