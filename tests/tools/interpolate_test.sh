@@ -73,14 +73,21 @@ if ! "${tool[@]}" --help | grep -q '^Usage: interpolate'; then
     failures=$((failures + 1))
 fi
 
-# One output line per input line: CR before LF dropped, a wrong field count reported
-# and the run going on, bytes quoted back unchanged, a last line without LF.
-printf '0\t5\t10\t0\t100\n0\t0\t0\t0\t0\r\n1\t2\n\n0\t1\t1\t0\t\377\001 x\n0\t1\t4\t0\t1' \
+# One output line per input line: CR before LF dropped (also from a line longer than the
+# sixteen bytes split at a time), a CR inside a field kept, a wrong field count reported and
+# the run going on, bytes quoted back unchanged, a last line without LF.
+printf '0\t5\t10\t0\t100\n0\t0\t0\t0\t0\r\n1\t2\n\n0\t1\t1\t0\t\377\001 x\n%s\n%s\n%s\n%s\n\r\n0\t1\t4\t0\t1' \
+    $'0\t5\t10\t0\t100,000000000000000000\r' $'0\t5\t10\t0\t1\r00' \
+    $'1\t2\t3\t4\t5\t6666666666666666666666666666\t\r' $'1\t2\t3\t4444444444444444444444444444' \
     >"$scratch/in"
 printf '%s\n' 50 "EInvalidOp: Invalid floating point operation" \
     "error: line 3: expected 5 fields separated by TAB, found 2" \
     "error: line 4: empty line, expected 5 fields separated by TAB" \
-    "EConvertError: '$(printf '\377\001') x' is not a valid floating point value" "0,25" \
+    "EConvertError: '$(printf '\377\001') x' is not a valid floating point value" 50 \
+    "EConvertError: '1$(printf '\r')00' is not a valid floating point value" \
+    "error: line 8: expected 5 fields separated by TAB, found 7" \
+    "error: line 9: expected 5 fields separated by TAB, found 4" \
+    "error: line 10: empty line, expected 5 fields separated by TAB" "0,25" \
     >"$scratch/expected"
 expect_lines stdin-lines "$scratch/expected" "$scratch/in" -s ,
 
