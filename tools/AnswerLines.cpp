@@ -17,10 +17,6 @@ constexpr size_t kBlockSize = 256 * 1024;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A block answers at most this many lines, which bounds its answers too: a block of
-// short lines (empty ones, say) would otherwise give answers many times its size.
-constexpr size_t kBlockLines = 16384;
-
 struct Lines {
     size_t count;
     const char* end;
@@ -140,8 +136,8 @@ bool LineStream::readBlocks(int& readError) {
     }
 }
 
-// Hands the whole lines of the block being filled, up to cut, to the workers, as one
-// block or more, and carries the bytes after them into the next block.
+// Hands the whole lines of the block being filled, up to cut, to be answered, as one block
+// or more, and carries the bytes after them into the next block.
 bool LineStream::handIn(size_t cut) {
     while (cut > 0) {
         Block& block = filling();
@@ -152,29 +148,39 @@ bool LineStream::handIn(size_t cut) {
                 block.begin = kByteOrderMark.size();
             atStart_ = false;
         }
-        const Lines lines = wholeLines(block.data + block.begin, block.data + cut, kBlockLines);
-        block.end = lines.end - block.data;
         block.firstLine = nextLine_;
         block.outOfMemoryLine = 0;
-        nextLine_ += lines.count;
-
         if (inFlight_ + 2 > ringSize_ && !writeOldest())
             return false;
-        Block& next = ring_[(oldest_ + inFlight_ + 1) % ringSize_];
-        const size_t rest = block.size - block.end;
+        size_t end;
+        if (workers_.Threaded()) {
+            // The workers need the number of each block's first line before they start.
+            const Lines lines = wholeLines(block.data + block.begin, block.data + cut, kBlockLines);
+            end = block.end = lines.end - block.data;
+            nextLine_ += lines.count;
+            workers_.Submit(block);
+        } else {
+            // Answered here and now: the lines are counted, and held to the limit, as they
+            // are answered.
+            block.end = cut;
+            workers_.Submit(block);
+            end = block.end;
+            nextLine_ += block.lineCount;
+        }
+        ++inFlight_;
+
+        Block& next = filling();
+        const size_t rest = block.size - end;
         next.Shrink(kBlockSize);
         if (!next.Reserve(std::max(kBlockSize, rest))) {
             if (writeAll())
                 complainOutOfMemory(nextLine_);
             return false;
         }
-        std::memcpy(next.data, block.data + block.end, rest);
+        std::memcpy(next.data, block.data + end, rest);
         next.size = rest;
         next.searched = rest;
-        cut -= block.end;
-
-        ++inFlight_;
-        workers_.Submit(block);
+        cut -= end;
         if (!writeAnswered())
             return false;
     }

@@ -33,20 +33,20 @@ void Block::Shrink(size_t wanted) {
 }
 
 void AnswerBlock(Block& block, char separator) {
-    const char* line = block.data + block.begin;
     const char* const end = block.data + block.end;
     long number = block.firstLine;
     LineFields fields;
     try {
-        while (line < end) {
+        const char* line = block.data + block.begin;
+        for (; line < end && number - block.firstLine < kBlockLines; ++number) {
             const char* lineEnd = SplitLine(line, end, fields);
             AnswerLine(fields, number, separator, block.answers);
-            if (lineEnd == end)
-                break;
-            line = lineEnd + 1;
-            ++number;
+            line = lineEnd == end ? end : lineEnd + 1;
         }
+        if (line < end)
+            block.end = line - block.data;
     } catch (const std::bad_alloc&) {
         block.outOfMemoryLine = number;
     }
+    block.lineCount = number - block.firstLine;
 }

@@ -4,6 +4,10 @@
 
 #include <cstddef>
 
+// A block answers at most this many lines, which bounds its answers too: a block of short
+// lines (empty ones, say) would otherwise give answers many times its size.
+constexpr long kBlockLines = 16384;
+
 // A stretch of standard input read in one go, the whole lines in it answered together.
 // Its bytes are held in memory of its own (malloc), which can grow in place for a long
 // line and reports running out instead of throwing.
@@ -24,10 +28,12 @@ struct Block {
     // No LF before this offset: the search for the end of the last line starts here.
     size_t searched = 0;
 
-    // The lines to answer, [begin, end), and the number of the first of them.
+    // The lines to answer, [begin, end), the number of the first of them, and how many
+    // were answered: at most kBlockLines, end then moved to the end of the last.
     size_t begin = 0;
     size_t end = 0;
     long firstLine = 0;
+    long lineCount = 0;
 
     Answers answers;
     // The line that memory ran out on; answers holds those of the lines before it.
@@ -35,5 +41,5 @@ struct Block {
     bool answered = false;
 };
 
-// Answers the block's lines into its answers.
+// Answers the block's lines, at most kBlockLines, into its answers.
 void AnswerBlock(Block& block, char separator);

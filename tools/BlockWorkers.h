@@ -19,6 +19,9 @@ class BlockWorkers {
     BlockWorkers(const BlockWorkers&) = delete;
     BlockWorkers& operator=(const BlockWorkers&) = delete;
 
+    // True when blocks are answered on threads of their own, false when at once by Submit.
+    bool Threaded() const { return !threads_.empty(); }
+
     void Submit(Block& block);
     bool Answered(const Block& block);
     void WaitUntilAnswered(const Block& block);

@@ -97,6 +97,13 @@ expect_lines stdin-lines "$scratch/expected" "$scratch/in" -s ,
   printf "x' is not a valid floating point value\n"; } >"$scratch/big-expected"
 expect_lines stdin-million-characters "$scratch/big-expected" "$scratch/big" -s ,
 
+# More short lines than one block answers: none lost, none answered twice.
+yes $'0\t1\t4\t0\t1' | head -n 40000 >"$scratch/short"
+yes 0.25 | head -n 40000 >"$scratch/short-expected"
+for jobs in 1 4; do
+    expect_lines "short-lines-jobs-$jobs" "$scratch/short-expected" "$scratch/short" -s . -j $jobs
+done
+
 # A byte order mark at the very start of the input is skipped; anywhere else it is text.
 printf '\357\273\2770\t5\t10\t0\t100\n\357\273\2770\t1\t4\t0\t1\n' >"$scratch/bom"
 printf '%s\n' 50 "EConvertError: '$(printf '\357\273\277')0' is not a valid floating point value" \
