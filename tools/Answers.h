@@ -29,7 +29,6 @@ class Answers {
     }
 
     void Clear();
-    bool Empty() const { return text_.empty(); }
 
     // Calls write(piece) on the text in order, without allocating, and stops at the first
     // nonzero result, which it gives back; 0 when every call gave 0.

@@ -7,6 +7,7 @@
 #include "LocaleSeparator.h"
 #include "Options.h"
 
+#include <algorithm>
 #include <new>
 #include <sched.h>
 #include <string>
@@ -68,7 +69,7 @@ int run(const std::vector<std::string_view>& args) {
     const char separator = options.separator ? options.separator : LocaleDecimalSeparator();
     if (options.numbers.empty())
         return AnswerLines(STDIN_FILENO, STDOUT_FILENO, separator,
-                           options.jobs ? std::min(options.jobs, kMaxJobs) : processorsAvailable());
+                           options.jobs ? options.jobs : processorsAvailable());
     if (options.numbers.size() != kFieldCount)
         return usageError("expected 5 numbers (X1 X X2 Y1 Y2), found " +
                           std::to_string(options.numbers.size()));
