@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Times the interpolate tool on a mix of requests read from standard input and written to
-# a file, against interpolate_baseline doing the same work the obvious way (getline,
-# strtold, printf). Runs alternate between the two; the median of each is reported, then
-# one line of a million characters through the tool.
-# Budget: the tool answers at least as many requests per second as the baseline.
+# a file, on one thread and on all the processors it may use, against interpolate_baseline
+# doing the same work the obvious way (getline, strtold, printf). Runs alternate among the
+# three; the median of each is reported, then one line of a million characters through
+# the tool.
+# Budgets, as the tool's time over the baseline's: at most 0.40 with --jobs 1; at most 0.15
+# with --jobs on four or more processors (with fewer the ratio is printed, not held).
 #
 # Usage: bench/cli.sh [--requests N] [--runs R] [BUILD_DIR]
 #   defaults: a million requests, 5 runs each, build/default
@@ -46,21 +48,33 @@ nanoseconds() {
   echo $((end - start))
 }
 
-ours=()
+processors=$(nproc)
+single=()
+parallel=()
 theirs=()
 for ((run = 0; run < runs; ++run)); do
-  ours+=("$(nanoseconds "$tool" --separator .)")
+  single+=("$(nanoseconds "$tool" --separator . --jobs 1)")
+  parallel+=("$(nanoseconds "$tool" --separator .)")
   theirs+=("$(nanoseconds "$baseline")")
 done
-oursTime=$(printf '%s\n' "${ours[@]}" | median)
+singleTime=$(printf '%s\n' "${single[@]}" | median)
+parallelTime=$(printf '%s\n' "${parallel[@]}" | median)
 theirTime=$(printf '%s\n' "${theirs[@]}" | median)
 
-awk -v n="$requests" -v runs="$runs" -v a="$oursTime" -v b="$theirTime" 'BEGIN {
-  printf "interpolate:          %.0f requests/s (%d requests, median of %d runs)\n", n / a * 1e9, n, runs
-  printf "interpolate_baseline: %.0f requests/s\n", n / b * 1e9
+awk -v n="$requests" -v runs="$runs" -v p="$processors" -v a="$singleTime" -v c="$parallelTime" \
+  -v b="$theirTime" 'BEGIN {
+  printf "interpolate --jobs 1:  %.3f s, %.0f requests/s (%d requests, median of %d runs)\n", a / 1e9, n / a * 1e9, n, runs
+  printf "interpolate (%d jobs): %.3f s, %.0f requests/s\n", p, c / 1e9, n / c * 1e9
+  printf "interpolate_baseline:  %.3f s, %.0f requests/s\n", b / 1e9, n / b * 1e9
 }'
-print_ratio "interpolate / baseline, requests per second" \
-  "$(awk -v a="$oursTime" -v b="$theirTime" 'BEGIN { print b / a }')" 1.00 at-least
+print_ratio "interpolate --jobs 1 / baseline, time" \
+  "$(awk -v a="$singleTime" -v b="$theirTime" 'BEGIN { print a / b }')" 0.40
+parallelRatio=$(awk -v a="$parallelTime" -v b="$theirTime" 'BEGIN { print a / b }')
+if ((processors >= 4)); then
+  print_ratio "interpolate --jobs $processors / baseline, time" "$parallelRatio" 0.15
+else
+  echo "interpolate --jobs $processors / baseline, time: $parallelRatio (no budget below 4 processors)"
+fi
 
 # One request whose X1 is a million digits: rejected, and the whole text quoted back.
 digits=$(head -c 1000000 /dev/zero | tr '\0' 7)

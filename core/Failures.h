@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 // The failures a request can end in. Each carries the text the user is shown;
 // the texts have no final period, the error box adds it.
@@ -19,7 +20,7 @@ class Exception : public std::exception {
 // A field's text is not a number.
 class EConvertError : public Exception {
   public:
-    explicit EConvertError(const std::string& fieldText);
+    explicit EConvertError(std::string_view fieldText);
     const char* ClassName() const override { return "EConvertError"; }
 };
 
@@ -54,5 +55,7 @@ class EOverflow : public EMathError {
     const char* ClassName() const override { return "EOverflow"; }
 };
 
-// The failure as one line, "ClassName: message", as the command-line tool writes it.
+// The failure as one line, "ClassName: message", as the command-line tool writes it. What
+// joins the two parts, for a writer that puts them out without building the line.
+inline constexpr std::string_view kFailureLineJoin = ": ";
 std::string FailureLine(const Exception& failure);

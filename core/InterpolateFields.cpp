@@ -28,7 +28,7 @@ InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::stri
     for (size_t i = 0; i < std::size(texts); ++i) {
         const std::optional<Extended> value = TextToNumber(texts[i], decimalSeparator);
         if (!value)
-            return EConvertError(std::string(texts[i]));
+            return EConvertError(texts[i]);
         const std::optional<Extended> rounded = roundToDouble(*value);
         if (!rounded)
             return EOverflow();

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The command-line program as scripts use it: arguments, standard input, exit codes,
-# the locale's separator.
+# the locale's separator, and every way reading, writing and memory can fail.
 # Usage: interpolate_test.sh COMMAND... (the program, behind an emulator in a cross build)
+# Environment: FAILING_READ, the stand-in for read() (rows left out without it);
+# CLI_CASES, the writer of the differential requests; SANITIZED=1 leaves out the rows
+# under an address-space limit.
 set -uo pipefail
 tool=("$@")
 failures=0
@@ -45,9 +48,24 @@ expect args-empty-field 1 "" "EConvertError: '' is not a valid floating point va
     -- "${tool[@]}" -s , "" 0 1 0 1
 expect too-few-numbers 2 "" "interpolate: expected 5 numbers" -- "${tool[@]}" 1 2 3
 expect unknown-option 2 "" "interpolate: unknown option '-x'" -- "${tool[@]}" -x 1 2 3 4 5
-expect negative-without-dashes 2 "" "interpolate: unknown option '-1'" -- "${tool[@]}" -1 0 1 0 1
-expect long-separator 2 "" "interpolate: the separator must be one character" -- "${tool[@]}" -s ab
+expect negative-without-dashes 2 "" \
+    "interpolate: unknown option '-1'; put '--' before the numbers when the first of them is negative" \
+    -- "${tool[@]}" -1 0 1 0 1
+expect long-separator 2 "" "interpolate: the separator must be one byte, not 'ab' (2 bytes)" \
+    -- "${tool[@]}" -s ab
+expect one-character-two-bytes 2 "" "interpolate: the separator must be one byte, not '٫' (2 bytes)" \
+    -- "${tool[@]}" -s '٫' 0 1 4 0 1
 expect missing-separator 2 "" "interpolate: option '-s' needs a character" -- "${tool[@]}" -s
+expect attached-separator 0 "0,25" "" -- "${tool[@]}" -s, 0 1 4 0 1
+# Separators that would make a result read back as something else, or break the lines.
+for separator in 0 7 + - E e ' ' $'\t' $'\n' $'\r'; do
+    expect "separator-$(printf %q "$separator")" 2 "" "interpolate: the separator cannot be " \
+        -- "${tool[@]}" -s "$separator" 0 1 4 0 1
+done
+expect jobs-attached 0 "0.25" "" -- "${tool[@]}" -j4 -s . 0 1 4 0 1
+expect jobs-zero 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '0'" \
+    -- "${tool[@]}" --jobs=0
+expect jobs-not-a-number 2 "" "interpolate: the number of jobs must be" -- "${tool[@]}" -j x
 expect version 0 "interpolate 1.0.0" "" -- "${tool[@]}" --version
 
 if ! "${tool[@]}" --help | grep -q '^Usage: interpolate'; then
@@ -55,14 +73,21 @@ if ! "${tool[@]}" --help | grep -q '^Usage: interpolate'; then
     failures=$((failures + 1))
 fi
 
-# One output line per input line: CR before LF dropped, a wrong field count reported
-# and the run going on, bytes quoted back unchanged, a last line without LF.
-printf '0\t5\t10\t0\t100\n0\t0\t0\t0\t0\r\n1\t2\n\n0\t1\t1\t0\t\377\001 x\n0\t1\t4\t0\t1' \
+# One output line per input line: CR before LF dropped (also from a line longer than the
+# sixteen bytes split at a time), a CR inside a field kept, a wrong field count reported and
+# the run going on, bytes quoted back unchanged, a last line without LF.
+printf '0\t5\t10\t0\t100\n0\t0\t0\t0\t0\r\n1\t2\n\n0\t1\t1\t0\t\377\001 x\n%s\n%s\n%s\n%s\n\r\n0\t1\t4\t0\t1' \
+    $'0\t5\t10\t0\t100,000000000000000000\r' $'0\t5\t10\t0\t1\r00' \
+    $'1\t2\t3\t4\t5\t6666666666666666666666666666\t\r' $'1\t2\t3\t4444444444444444444444444444' \
     >"$scratch/in"
 printf '%s\n' 50 "EInvalidOp: Invalid floating point operation" \
     "error: line 3: expected 5 fields separated by TAB, found 2" \
-    "error: line 4: expected 5 fields separated by TAB, found 1" \
-    "EConvertError: '$(printf '\377\001') x' is not a valid floating point value" "0,25" \
+    "error: line 4: empty line, expected 5 fields separated by TAB" \
+    "EConvertError: '$(printf '\377\001') x' is not a valid floating point value" 50 \
+    "EConvertError: '1$(printf '\r')00' is not a valid floating point value" \
+    "error: line 8: expected 5 fields separated by TAB, found 7" \
+    "error: line 9: expected 5 fields separated by TAB, found 4" \
+    "error: line 10: empty line, expected 5 fields separated by TAB" "0,25" \
     >"$scratch/expected"
 expect_lines stdin-lines "$scratch/expected" "$scratch/in" -s ,
 
@@ -71,6 +96,130 @@ expect_lines stdin-lines "$scratch/expected" "$scratch/in" -s ,
 { printf "EConvertError: '"; head -c 1000000 /dev/zero | tr '\0' 7
   printf "x' is not a valid floating point value\n"; } >"$scratch/big-expected"
 expect_lines stdin-million-characters "$scratch/big-expected" "$scratch/big" -s ,
+
+# More short lines than one block answers: none lost, none answered twice.
+yes $'0\t1\t4\t0\t1' | head -n 40000 >"$scratch/short"
+yes 0.25 | head -n 40000 >"$scratch/short-expected"
+for jobs in 1 4; do
+    expect_lines "short-lines-jobs-$jobs" "$scratch/short-expected" "$scratch/short" -s . -j $jobs
+done
+
+# A byte order mark at the very start of the input is skipped; anywhere else it is text.
+printf '\357\273\2770\t5\t10\t0\t100\n\357\273\2770\t1\t4\t0\t1\n' >"$scratch/bom"
+printf '%s\n' 50 "EConvertError: '$(printf '\357\273\277')0' is not a valid floating point value" \
+    >"$scratch/bom-expected"
+expect_lines byte-order-mark "$scratch/bom-expected" "$scratch/bom" -s .
+
+# check NAME STATUS GOT-STATUS STDOUT STDERR: the last run's output is in $scratch/out and
+# $scratch/err; STDERR is matched in full.
+check() {
+    local name=$1 status=$2 got_status=$3 out=$4 err=$5 got_out got_err
+    got_out=$(cat "$scratch/out" 2>/dev/null)
+    got_err=$(cat "$scratch/err")
+    rm -f "$scratch/out"
+    if [[ $got_status != "$status" || $got_out != "$out" || $got_err != "$err" ]]; then
+        echo "FAIL $name: status $got_status, stdout '${got_out:0:200}', stderr '${got_err:0:200}'"
+        failures=$((failures + 1))
+    fi
+}
+
+printf '0\t5\t10\t0\t100\n1\t2\t3\t10\t30\n0\t1\t4\t0\t1\n' >"$scratch/three"
+three=$'50\n20\n0.25'
+
+# Every write is checked: a full disk, a closed standard output, a reader that quits while
+# SIGPIPE is ignored. The answer comes at once, with the reason.
+full="interpolate: write error: No space left on device"
+closed="interpolate: write error: Bad file descriptor"
+rm -f "$scratch/out"
+"${tool[@]}" 0 5 10 0 100 >/dev/full 2>"$scratch/err"
+check args-disk-full 1 $? "" "$full"
+"${tool[@]}" --help >/dev/full 2>"$scratch/err"
+check help-disk-full 1 $? "" "$full"
+"${tool[@]}" --version >/dev/full 2>"$scratch/err"
+check version-disk-full 1 $? "" "$full"
+for jobs in 1 4; do
+    "${tool[@]}" -s . -j $jobs <"$scratch/three" >/dev/full 2>"$scratch/err"
+    check "stdin-disk-full-jobs-$jobs" 1 $? "" "$full"
+    "${tool[@]}" -s . -j $jobs <"$scratch/three" >&- 2>"$scratch/err"
+    check "stdin-stdout-closed-jobs-$jobs" 1 $? "" "$closed"
+    (
+        trap '' PIPE
+        yes $'0\t5\t10\t0\t100' 2>/dev/null |
+            { timeout 20 "${tool[@]}" -s . -j $jobs 2>"$scratch/err"; echo $? >"$scratch/status"; } |
+            head -n 1 >"$scratch/out"
+    )
+    check "sigpipe-ignored-jobs-$jobs" 1 "$(cat "$scratch/status")" 50 \
+        "interpolate: write error: Broken pipe"
+done
+"${tool[@]}" 0 5 10 0 100 >&- 2>"$scratch/err"
+check args-stdout-closed 1 $? "" "$closed"
+
+# Every read is checked: a directory, a closed standard input, a disk failing part-way, after
+# whose failure the answers to the whole lines before it are written and the cut line is not.
+"${tool[@]}" -s . </ >"$scratch/out" 2>"$scratch/err"
+check stdin-directory 1 $? "" "interpolate: read error: Is a directory"
+"${tool[@]}" -s . <&- >"$scratch/out" 2>"$scratch/err"
+check stdin-closed 1 $? "" "interpolate: read error: Bad file descriptor"
+if [[ -n ${FAILING_READ:-} ]]; then
+    for ((i = 0; i < 10000; ++i)); do printf '0\t5\t10\t0\t100\n'; done >"$scratch/many"
+    # 100000 bytes are 7692 lines of 13 bytes and 4 bytes of the next.
+    for jobs in 1 4; do
+        LD_PRELOAD=$FAILING_READ FAIL_READ_AFTER=100000 \
+            ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+            "${tool[@]}" -s . -j $jobs <"$scratch/many" >"$scratch/out" 2>"$scratch/err"
+        check "read-error-part-way-jobs-$jobs" 1 $? "$(yes 50 | head -n 7692)" \
+            "interpolate: read error: Input/output error"
+    done
+fi
+
+# Memory: a line costs about its length, once more for a message that quotes it; when
+# memory runs out anyway the answers before the line are written whole, then the line's
+# number. Not under sanitizers, whose shadow memory alone is beyond these limits.
+if [[ ${SANITIZED:-0} != 1 ]]; then
+    for jobs in 1 4; do
+        { printf '0\t5\t10\t0\t100\n'; head -c 100000000 /dev/zero | tr '\0' '\t'; printf '\n'; } |
+            (ulimit -v 250000 && exec "${tool[@]}" -s . -j $jobs) >"$scratch/out" 2>"$scratch/err"
+        check "hundred-million-tabs-in-250-mb-jobs-$jobs" 0 $? \
+            $'50\nerror: line 2: expected 5 fields separated by TAB, found 100000001' ""
+        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 300000000 /dev/zero | tr '\0' 7
+          printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
+            (ulimit -v 200000 && exec "${tool[@]}" -s . -j $jobs) >"$scratch/out" 2>"$scratch/err"
+        check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
+        # Here the line fits, and the message quoting it does not.
+        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 90000000 /dev/zero | tr '\0' 7
+          printf '\n0\t5\t10\t0\t100\n'; } |
+            (ulimit -v 200000 && exec "${tool[@]}" -s . -j $jobs) >"$scratch/out" 2>"$scratch/err"
+        check "message-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
+    done
+fi
+
+# A co-process writes a line and waits for its answer before it writes the next.
+for jobs in 1 4; do
+    coproc answering { "${tool[@]}" -s . -j $jobs; }
+    to=${answering[1]}
+    from=${answering[0]}
+    while read -r request expected; do
+        printf '%s\n' "${request//,/$'\t'}" >&"$to"
+        if ! read -r -t 10 answer <&"$from" || [[ $answer != "$expected" ]]; then
+            echo "FAIL co-process-jobs-$jobs: '$request' gave '${answer:-(nothing in 10 s)}'"
+            failures=$((failures + 1))
+            break
+        fi
+    done <<<$'0,5,10,0,100 50\n1,2,3,10,30 20\n1,2 error: line 3: expected 5 fields separated by TAB, found 2'
+    exec {to}>&-
+    wait "$answering_PID"
+done
+
+# Answers on many threads are the answers on one, in the same order, whatever the blocks.
+if [[ -n ${CLI_CASES:-} ]]; then
+    "$CLI_CASES" write 3 60000 , "$scratch/nasty" "$scratch/nasty-model"
+    "${tool[@]}" -s , -j 1 <"$scratch/nasty" >"$scratch/jobs-1"
+    "${tool[@]}" -s , -j 8 <"$scratch/nasty" >"$scratch/jobs-8"
+    if ! cmp "$scratch/jobs-1" "$scratch/jobs-8" || ! cmp "$scratch/jobs-1" "$scratch/nasty-model"; then
+        echo "FAIL jobs-8-as-jobs-1"
+        failures=$((failures + 1))
+    fi
+fi
 
 # The locale's separator: LC_ALL, else LC_NUMERIC, else LANG; a locale that is not
 # installed gives '.'. A comma locale is built into a scratch folder for this.

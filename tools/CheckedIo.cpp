@@ -1,0 +1,79 @@
+#include "CheckedIo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+void waitFor(int fd, short events) {
+    pollfd p{fd, events, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+int WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = write(fd, data.data(), data.size());
+        if (written >= 0) {
+            data.remove_prefix(written);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            waitFor(fd, POLLOUT);
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+ssize_t ReadSome(int fd, char* data, size_t size) {
+    for (;;) {
+        const ssize_t got = read(fd, data, size);
+        if (got >= 0)
+            return got;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            waitFor(fd, POLLIN);
+        else if (errno != EINTR)
+            return -errno;
+    }
+}
+
+bool InputPending(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    while ((ready = poll(&p, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return ready != 0;
+}
+
+void Complain(std::string_view message) {
+    // One write where it fits, so that the line is not split among other programs' lines
+    // on a shared standard error; built without allocating, as memory may be what ran out.
+    constexpr std::string_view prefix = "interpolate: ";
+    char line[4096];
+    if (prefix.size() + message.size() + 1 > sizeof line) {
+        WriteAll(STDERR_FILENO, prefix);
+        WriteAll(STDERR_FILENO, message);
+        WriteAll(STDERR_FILENO, "\n");
+        return;
+    }
+    char* out = std::copy(prefix.begin(), prefix.end(), line);
+    out = std::copy(message.begin(), message.end(), out);
+    *out++ = '\n';
+    WriteAll(STDERR_FILENO, std::string_view(line, out - line));
+}
+
+void ComplainOf(std::string_view what, int error) {
+    constexpr std::string_view middle = " error: ";
+    const std::string_view reason = strerror(error);
+    char message[512];
+    what = what.substr(0, 64);
+    char* out = std::copy(what.begin(), what.end(), message);
+    out = std::copy(middle.begin(), middle.end(), out);
+    out = std::copy(reason.begin(), reason.begin() + std::min<size_t>(reason.size(), 400), out);
+    Complain(std::string_view(message, out - message));
+}

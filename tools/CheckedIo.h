@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <sys/types.h>
+
+// Reads and writes on file descriptors with every failure given back: interruptions are
+// retried, and a descriptor left non-blocking by the caller is waited on.
+
+// Writes all of data: 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view data);
+
+// Reads at most size bytes: how many were read, 0 at the end of the input, or -errno.
+ssize_t ReadSome(int fd, char* data, size_t size);
+
+// True when a read of fd would not wait: input is there, or its end or an error is.
+bool InputPending(int fd);
+
+// "interpolate: MESSAGE" on standard error. Nothing is left to report a failure of that
+// write to, so it is not looked at.
+void Complain(std::string_view message);
+
+// "interpolate: WHAT error: REASON", from the errno of the failure.
+void ComplainOf(std::string_view what, int error);
