@@ -9,12 +9,17 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -29,13 +34,26 @@ struct SeenBox {
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* owner = nullptr;
     bool detailsWrap = true;
+    // The message's every line fits the label, and the box the screen.
+    bool fits = false;
 };
 
+// The box's text as the user reads it: the box may break a long word anywhere with
+// zero-width spaces.
+QString readable(QString shown) {
+    return shown.remove(QChar(0x200B));
+}
+
+void pressOk(QMessageBox* box) {
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
 // Waits, inside the box's own event loop, for the application's modal box, records it and
-// presses its OK button. Gives up after ten seconds.
+// closes it with `close`, by default pressing its OK button. Gives up after ten seconds.
 class BoxCloser : public QObject {
   public:
-    explicit BoxCloser(SeenBox& seen) : seen_(seen) {
+    explicit BoxCloser(SeenBox& seen, std::function<void(QMessageBox*)> close = pressOk)
+        : seen_(seen), close_(std::move(close)) {
         connect(&poll_, &QTimer::timeout, this, &BoxCloser::poll);
         poll_.start(10);
         waited_.start();
@@ -44,14 +62,14 @@ class BoxCloser : public QObject {
   private:
     void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
+        if (!box || !box->isActiveWindow()) {
             if (waited_.hasExpired(10'000))
                 poll_.stop();
             return;
         }
         poll_.stop();
         seen_.shown = true;
-        seen_.text = box->text();
+        seen_.text = readable(box->text());
         seen_.title = box->windowTitle();
         seen_.details = box->detailedText();
         seen_.icon = box->icon();
@@ -61,17 +79,23 @@ class BoxCloser : public QObject {
             seen_.buttons << button->text();
         if (const QTextEdit* details = box->findChild<QTextEdit*>())
             seen_.detailsWrap = details->lineWrapMode() != QTextEdit::NoWrap;
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen_.fits = label->minimumSizeHint().width() <= label->width() &&
+                     label->heightForWidth(label->width()) <= label->height() &&
+                     box->screen()->availableSize().expandedTo(box->frameGeometry().size()) ==
+                         box->screen()->availableSize();
+        close_(box);
     }
 
     SeenBox& seen_;
+    std::function<void(QMessageBox*)> close_;
     QTimer poll_;
     QElapsedTimer waited_;
 };
 
-SeenBox clickShowingBox(QWidget* button) {
+SeenBox clickShowingBox(QWidget* button, std::function<void(QMessageBox*)> close = pressOk) {
     SeenBox seen;
-    BoxCloser closer(seen);
+    BoxCloser closer(seen, std::move(close));
     QTest::mouseClick(button, Qt::LeftButton);
     return seen;
 }
@@ -201,6 +225,80 @@ class ApplicationTest : public QObject {
         QVERIFY(!box.detailsWrap);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Button4);
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+    }
+
+    void longWordWrapsWithinBoxAndScreen() {
+        const QString field(900, u'7');
+        setFields({"0", "1", "2", "0", field + u'x'});
+        const SeenBox box = clickShowingBox(Form1->Button4);
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, "'" + field + "x' is not a valid floating point value.");
+        QVERIFY(box.details.isEmpty());
+        QVERIFY(box.fits);
+    }
+
+    // Whatever part of the box is clicked, the keys that close it still close it, and Ctrl+C
+    // copies the message as raised, whole even when the box shows it shortened.
+    void keysAfterClickingAnyPartOfBox_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("text, Space") << 10 << "qt_msgbox_label" << Qt::Key_Space;
+        QTest::newRow("text, Enter") << 10 << "qt_msgbox_label" << Qt::Key_Return;
+        QTest::newRow("details button, Enter") << 2000 << "details button" << Qt::Key_Return;
+        QTest::newRow("details button, Space") << 2000 << "details button" << Qt::Key_Space;
+        QTest::newRow("details, Enter") << 2000 << "details" << Qt::Key_Return;
+    }
+    void keysAfterClickingAnyPartOfBox() {
+        QFETCH(int, length);
+        QFETCH(QString, clicked);
+        QFETCH(Qt::Key, key);
+        const QString field(length, u'7');
+        const QString message = "'" + field + "x' is not a valid floating point value.";
+        setFields({"0", "1", "2", "0", field + u'x'});
+        QGuiApplication::clipboard()->clear();
+        bool closedByKey = false;
+        const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
+            QWidget* target = nullptr;
+            if (clicked == QLatin1String("details button")) {
+                for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+                    if (button != shown->button(QMessageBox::Ok))
+                        target = button;
+                }
+            } else if (clicked == QLatin1String("details")) {
+                for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+                    if (button != shown->button(QMessageBox::Ok))
+                        button->click();
+                }
+                target = shown->findChild<QTextEdit*>()->viewport();
+            } else {
+                target = shown->findChild<QWidget*>(clicked);
+            }
+            QVERIFY(target && target->isVisible());
+            QTest::mouseClick(target, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            closedByKey = !shown->isVisible();
+            if (!closedByKey)
+                pressOk(shown);
+        });
+        QVERIFY(box.shown);
+        QVERIFY(closedByKey);
+        QCOMPARE(QGuiApplication::clipboard()->text(), message);
+    }
+
+    void shortenedTextKeepsCharactersWhole() {
+        // Each face is two UTF-16 units. After the opening quote, and with the "x" before the
+        // closing one, the cut at either end falls between the two halves of a face.
+        QString faces;
+        for (int i = 0; i < 1000; ++i)
+            faces += QString::fromUcs4(U"\U0001F600");
+        setFields({"0", "1", "2", "0", faces + u'x'});
+        const SeenBox box = clickShowingBox(Form1->Button4);
+        QVERIFY(box.shown);
+        QVERIFY(box.text.contains(QChar(0x2026)));
+        QVERIFY(box.text.isValidUtf16());
+        QVERIFY(box.fits);
     }
 
     void separatorAtStartFromLocale() {
