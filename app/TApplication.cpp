@@ -7,6 +7,8 @@
 #include "icon.xpm"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QPointer>
 
@@ -16,6 +18,10 @@ TApplication::TApplication(int& argc, char** argv)
     SetDecimalSeparator(SystemDecimalSeparator());
     setDesktopFileName(QStringLiteral(INTERPOLATION_APP_ID));
     setWindowIcon(QIcon(QPixmap(icon_xpm)));
+    // Debian's qt6-translations-l10n holds them; without it Qt's texts stay English.
+    if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
 }
 
 TApplication::~TApplication() = default;

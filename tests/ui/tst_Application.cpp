@@ -12,12 +12,15 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 
@@ -299,6 +302,34 @@ class ApplicationTest : public QObject {
         QVERIFY(box.text.contains(QChar(0x2026)));
         QVERIFY(box.text.isValidUtf16());
         QVERIFY(box.fits);
+    }
+
+    // Qt's own texts in the box follow the user's language when Qt's translations for it
+    // are installed; the program's own texts never change.
+    void qtTextsInUsersLanguage() {
+        QTranslator qtTexts;
+        if (!qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("no Qt translations for the locale (qt6-translations-l10n)");
+        const QString ok = qtTexts.translate("QPlatformTheme", "OK");
+        const QString details = qtTexts.translate("QMessageBox", "Show Details...");
+        // Qt's Russian for OK is "OK"; the details button shows the language.
+        QVERIFY(!ok.isEmpty());
+        QVERIFY(!details.isEmpty() && details != QLatin1String("Show Details..."));
+
+        setFields({"0", "1", "2", "0", QString(2000, u'x')});
+        QStringList shown;
+        const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* seen) {
+            for (QPushButton* button : seen->findChildren<QPushButton*>())
+                shown << button->text();
+            pressOk(seen);
+        });
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, QStringLiteral("Интерполяция"));
+        shown.sort();
+        QStringList expected{ok, details};
+        expected.sort();
+        QCOMPARE(shown, expected);
     }
 
     void separatorAtStartFromLocale() {
