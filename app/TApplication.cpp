@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "DisabledForms.h"
 #include "ErrorBox.h"
 #include "FormatSettings.h"
 #include "SystemLocale.h"
@@ -47,7 +48,10 @@ void TApplication::ShowException(const QString& message) {
         grabber->releaseMouse();
     const QPointer<QWidget> active = activeWindow();
     const QPointer<QWidget> focus = focusWidget();
-    ShowErrorBox(active ? active.data() : MainForm(), title_, ErrorBoxText(message));
+    {
+        const DisabledForms disabled(forms_);
+        ShowErrorBox(active ? active.data() : MainForm(), title_, ErrorBoxText(message));
+    }
     if (active)
         active->activateWindow();
     if (focus)

@@ -25,6 +25,13 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
+    // A field disabled while it has the focus, as the window under an error box is, loses
+    // the focus as when the window is left: it keeps its selection.
+    if (!isEnabled() && !withWindow(event->reason())) {
+        QFocusEvent leftWithWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        focusOutEvent(&leftWithWindow);
+        return;
+    }
     leftWithWindow_ = withWindow(event->reason());
     QLineEdit::focusOutEvent(event);
 }

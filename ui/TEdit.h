@@ -17,7 +17,8 @@ class TEdit : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // The focus left with the whole window (another window or a popup became active), so
-    // its return is no entry and keeps the selection as it was.
+    // The focus left with the whole window (another window or a popup became active, or the
+    // window was disabled under a modal box), so its return is no entry and keeps the
+    // selection as it was.
     bool leftWithWindow_ = false;
 };

@@ -9,6 +9,7 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -37,6 +39,7 @@ struct SeenBox {
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* owner = nullptr;
     bool detailsWrap = true;
+    bool grabbedMouse = true;
     // The message's every line fits the label, and the box the screen.
     bool fits = false;
 };
@@ -78,6 +81,7 @@ class BoxCloser : public QObject {
         seen_.icon = box->icon();
         seen_.modality = box->windowModality();
         seen_.owner = box->parentWidget();
+        seen_.grabbedMouse = QWidget::mouseGrabber() != nullptr;
         for (QAbstractButton* button : box->buttons())
             seen_.buttons << button->text();
         if (const QTextEdit* details = box->findChild<QTextEdit*>())
@@ -128,10 +132,27 @@ class ApplicationTest : public QObject {
     }
     void showWindowAnew() {
         Form1->show();
+        Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         setFields(QStringList(5, QStringLiteral("0")));
         Form1->Label1->setText(QStringLiteral("Label1"));
         Form1->Edit1->setFocus(Qt::TabFocusReason);
+    }
+
+    // How the window's controls are drawn: the fields and captions as they look, and the
+    // colour of the buttons' texts (the style draws a disabled button's bevel flat).
+    static QList<QImage> looks() {
+        QList<QImage> shown;
+        for (QWidget* control : Form1->widget()->findChildren<QWidget*>()) {
+            if (auto* button = qobject_cast<TButton*>(control)) {
+                QImage text(1, 1, QImage::Format_RGB32);
+                text.fill(button->palette().color(QPalette::ButtonText));
+                shown << text;
+            } else {
+                shown << control->grab().toImage();
+            }
+        }
+        return shown;
     }
 
   public:
@@ -199,6 +220,70 @@ class ApplicationTest : public QObject {
         QTRY_COMPARE(QApplication::activeWindow(), Form1);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Button4);
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+    }
+
+    // Under the box the window takes no input from any source and tells assistive
+    // technology its controls are not enabled, yet it looks as any inactive window does.
+    void windowUnderBoxTakesNoInput() {
+        QWidget* const buttons[] = {Form1->Button1, Form1->Button4, Form1->Button3};
+        QList<QImage> underBox;
+        QStringList enabledUnderBox;
+        int boxesUnderBox = 0;
+        // A control that holds the mouse would take the clicks meant for the box.
+        for (int grabAndRelease = 0; grabAndRelease < 2; ++grabAndRelease)
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the mouse");
+        Form1->Button1->grabMouse();
+        const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
+            for (QWidget* control : Form1->findChildren<TEdit*>()) {
+                if (!QAccessible::queryAccessibleInterface(control)->state().disabled)
+                    enabledUnderBox << control->objectName();
+            }
+            for (QWidget* button : buttons) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+                if (!accessible->state().disabled)
+                    enabledUnderBox << button->objectName();
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                static_cast<QAbstractButton*>(button)->click();
+            }
+            QTest::qWait(200); // a press from assistive technology clicks 100 ms later
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            boxesUnderBox = int(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+                return qobject_cast<QMessageBox*>(w) && w->isVisible();
+            }));
+            underBox = looks();
+            pressOk(shown);
+        });
+        QVERIFY(box.shown);
+        QCOMPARE(box.grabbedMouse, false);
+        QCOMPARE(enabledUnderBox, QStringList());
+        QCOMPARE(boxesUnderBox, 1);
+        QVERIFY(Form1->isVisible());
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+        for (QWidget* button : buttons)
+            QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().disabled);
+
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(looks(), underBox);
+    }
+
+    // Pressed through assistive technology, the request fails while a field has the focus;
+    // the focus comes back to the field with its selection as it was.
+    void focusBackWhereItWas() {
+        Form1->Edit2->setText(QStringLiteral("12345"));
+        Form1->Edit2->setFocus(Qt::TabFocusReason);
+        Form1->Edit2->setSelection(1, 2);
+        SeenBox box;
+        {
+            BoxCloser closer(box);
+            QAccessible::queryAccessibleInterface(Form1->Button4)
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(box.shown);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit2);
+        QCOMPARE(Form1->Edit2->selectedText(), QStringLiteral("23"));
     }
 
     void enterRepeatsRequestAfterBox() {

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -229,6 +230,26 @@ class Form1Test : public QObject {
         QCOMPARE(failures.size(), 1);
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList(2, QStringLiteral("Invalid floating point operation")));
+        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+    }
+
+    // However a click reaches the window while a modal box is up (assistive technology
+    // presses a button without input events), no handler runs.
+    void noHandlerRunsUnderModalBox() {
+        showActive();
+        form->Label1->setText(QStringLiteral("earlier"));
+        QDialog box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        for (TButton* button : {form->Button1, form->Button4, form->Button3})
+            button->click();
+        QCOMPARE(form->Label1->text(), QStringLiteral("earlier"));
+        QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
+        QCOMPARE(failures, QStringList());
+        QVERIFY(form->isVisible());
+        box.close();
+        form->Button1->click();
         QCOMPARE(form->Label1->text(), QStringLiteral(" "));
     }
 
