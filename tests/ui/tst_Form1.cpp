@@ -7,9 +7,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -474,6 +477,47 @@ class Form1Test : public QObject {
         QVERIFY(accessible->textInterface());
         QCOMPARE(accessible->textInterface()->text(0, -1), QStringLiteral("0,333333333333333"));
         QCOMPARE(accessible->textInterface()->characterCount(), 17);
+        // A screen reader's mouse review: the character under a point is the one drawn there.
+        QAccessibleTextInterface* text = accessible->textInterface();
+        const QRect shown = QRect(form->Label1->mapToGlobal(QPoint()), form->Label1->size());
+        for (int offset = 0; offset < 17; ++offset) {
+            const QRect r = text->characterRect(offset);
+            if (shown.contains(r.center()))
+                QCOMPARE(text->offsetAtPoint(r.center()), offset);
+        }
+        QCOMPARE(text->characterRect(0).topLeft(), shown.topLeft());
+        QCOMPARE(text->characterRect(17), QRect());
+        QCOMPARE(text->offsetAtPoint(shown.topLeft() + QPoint(-1, 0)), -1);
+        QCOMPARE(text->offsetAtPoint(shown.topLeft() + QPoint(0, -1)), -1);
+    }
+
+    void resultCopiedFromContextMenu() {
+        showActive();
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QGuiApplication::clipboard()->clear();
+        // The offscreen platform has no window system to raise the menu or grab the keys for it.
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+        QStringList entries;
+        QTimer::singleShot(0, this, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (const QAction* action : menu->actions())
+                entries << action->text();
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        const QPoint centre = form->Label1->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, centre,
+                                  form->Label1->mapToGlobal(centre));
+        QCoreApplication::sendEvent(form->Label1, &request);
+        QCOMPARE(entries, QStringList{"&Copy"});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0,333333333333333"));
+        // The window's focus stays where it was (offscreen, no window is active again after
+        // a popup).
+        QCOMPARE(form->focusWidget(), form->Button4);
+        QCOMPARE(form->Label1->text(), QStringLiteral("0,333333333333333"));
     }
 };
 
