@@ -19,8 +19,9 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    const bool returning = withWindow(event->reason()) && leftWithWindow_;
-    if (event->reason() != Qt::MouseFocusReason && !returning)
+    // A mouse click that brings the focus places the caret where it falls right after this,
+    // whatever was selected.
+    if (!(withWindow(event->reason()) && leftWithWindow_))
         selectAll();
 }
 
