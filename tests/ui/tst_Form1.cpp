@@ -400,6 +400,22 @@ class Form1Test : public QObject {
         QCOMPARE(form->Edit1->text().size(), 100'001);
     }
 
+    // A field of a great many characters holds its caret still while it has the focus, and
+    // gives the desktop's blinking back when it loses it.
+    void longFieldHoldsCaretWhileFocused() {
+        showActive();
+        const int desktop = QApplication::cursorFlashTime();
+        QVERIFY(desktop > 0);
+        form->Edit3->setText(QString(1'000'000, u'7'));
+        form->Edit3->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::cursorFlashTime(), 0);
+        form->Edit4->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::cursorFlashTime(), desktop);
+        form->Edit3->setFocus(Qt::TabFocusReason);
+        form->Edit3->setText(QStringLiteral("7"));
+        QCOMPARE(QApplication::cursorFlashTime(), desktop);
+    }
+
     void millionCharactersFailOnce() {
         showActive();
         const QString text(1'000'000, u'x');
