@@ -336,6 +336,7 @@ class ApplicationTest : public QObject {
         QTest::newRow("details button, Enter") << 2000 << "details button" << Qt::Key_Return;
         QTest::newRow("details button, Space") << 2000 << "details button" << Qt::Key_Space;
         QTest::newRow("details, Enter") << 2000 << "details" << Qt::Key_Return;
+        QTest::newRow("Tab to the details button, Enter") << 2000 << "" << Qt::Key_Return;
     }
     void keysAfterClickingAnyPartOfBox() {
         QFETCH(int, length);
@@ -359,11 +360,16 @@ class ApplicationTest : public QObject {
                         button->click();
                 }
                 target = shown->findChild<QTextEdit*>()->viewport();
+            } else if (clicked.isEmpty()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY(QApplication::focusWidget() != shown->button(QMessageBox::Ok));
             } else {
                 target = shown->findChild<QWidget*>(clicked);
             }
-            QVERIFY(target && target->isVisible());
-            QTest::mouseClick(target, Qt::LeftButton);
+            if (!clicked.isEmpty()) {
+                QVERIFY(target && target->isVisible());
+                QTest::mouseClick(target, Qt::LeftButton);
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
             QTest::keyClick(QApplication::focusWidget(), key);
             closedByKey = !shown->isVisible();
