@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "DisabledForms.h"
 #include "ErrorBox.h"
 #include "FormatSettings.h"
 #include "SystemLocale.h"
@@ -7,6 +8,8 @@
 #include "icon.xpm"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QPointer>
 
@@ -16,6 +19,10 @@ TApplication::TApplication(int& argc, char** argv)
     SetDecimalSeparator(SystemDecimalSeparator());
     setDesktopFileName(QStringLiteral(INTERPOLATION_APP_ID));
     setWindowIcon(QIcon(QPixmap(icon_xpm)));
+    // Debian's qt6-translations-l10n holds them; without it Qt's texts stay English.
+    if (qtTexts_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
 }
 
 TApplication::~TApplication() = default;
@@ -41,7 +48,10 @@ void TApplication::ShowException(const QString& message) {
         grabber->releaseMouse();
     const QPointer<QWidget> active = activeWindow();
     const QPointer<QWidget> focus = focusWidget();
-    ShowErrorBox(active ? active.data() : MainForm(), title_, ErrorBoxText(message));
+    {
+        const DisabledForms disabled(forms_);
+        ShowErrorBox(active ? active.data() : MainForm(), title_, ErrorBoxText(message));
+    }
     if (active)
         active->activateWindow();
     if (focus)

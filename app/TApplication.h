@@ -4,6 +4,7 @@
 #include "TForm.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <memory>
 #include <vector>
@@ -39,6 +40,8 @@ class TApplication : public QApplication {
     void regionChanged(const QString& region);
 
     QString title_;
+    // Qt's own texts (the box's buttons, the fields' context menus) in the user's language.
+    QTranslator qtTexts_;
     std::vector<std::unique_ptr<TForm>> forms_;
     RegionWatch regionWatch_;
 };

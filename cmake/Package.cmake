@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARGET interpolation)
   # Qt loads the Wayland platform plugin at run time, so dpkg-shlibdeps cannot see it;
   # without it the window still opens through XWayland.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 endif()
 
 include(CPack)

@@ -4,7 +4,7 @@
 
 // A single-line field with no length limit. Entered from the keyboard, or by the window's
 // first activation, it selects its whole text, so typing replaces it; a mouse click places
-// the caret instead.
+// the caret instead. Holding a great many characters, it keeps its caret from blinking.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -17,7 +17,11 @@ class TEdit : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // The focus left with the whole window (another window or a popup became active), so
-    // its return is no entry and keeps the selection as it was.
+    // A field of a great many characters shows a steady caret while it has the focus.
+    void holdCaretForLongText();
+
+    // The focus left with the whole window (another window or a popup became active, or the
+    // window was disabled under a modal box), so its return is no entry and keeps the
+    // selection as it was.
     bool leftWithWindow_ = false;
 };

@@ -5,6 +5,7 @@
 #include "TButton.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 
@@ -187,6 +188,10 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::dispatchClick(TButton* sender) {
+    // Under a modal box the window takes no click, whatever sent it: assistive technology
+    // presses buttons without input events, and a queued click may arrive late.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        return;
     // The handler's failure is caught here, before control returns into Qt, which cannot
     // pass an exception through its event loop; it is reported once the handler is left.
     std::optional<QString> failure;

@@ -1,6 +1,10 @@
 #include "TLabel.h"
 
 #include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
 
 namespace {
 
@@ -22,6 +26,7 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
         return QAccessibleWidget::text(t);
     }
 
+    // The text can be read, not selected, and has no caret; the interface requires these.
     void selection(int, int* startOffset, int* endOffset) const override {
         *startOffset = *endOffset = 0;
     }
@@ -31,6 +36,12 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        return QString();
+    }
+
     QString text(int startOffset, int endOffset) const override {
         const QString shown = label()->text();
         if (endOffset < 0 || endOffset > shown.size())
@@ -51,18 +62,16 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     }
     int offsetAtPoint(const QPoint& point) const override {
         const QString shown = label()->text();
-        const int x = label()->mapFromGlobal(point).x();
+        const QPoint local = label()->mapFromGlobal(point);
         const QFontMetrics metrics = label()->fontMetrics();
+        if (local.x() < 0 || local.y() < 0 || local.y() >= metrics.height())
+            return -1;
+        const int x = local.x();
         for (int offset = 0; offset < shown.size(); ++offset) {
             if (x < metrics.horizontalAdvance(shown.first(offset + 1)))
                 return offset;
         }
         return -1;
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-        return QString();
     }
 
   private:
@@ -93,4 +102,14 @@ void TLabel::setText(const QString& text) {
         return;
     QAccessibleTextUpdateEvent event(this, 0, before, text);
     QAccessible::updateAccessibility(&event);
+}
+
+void TLabel::contextMenuEvent(QContextMenuEvent* event) {
+    // The result is there to be used elsewhere. The entry is Qt's own, in the user's language,
+    // as on a label whose text can be selected.
+    QMenu menu(this);
+    const QAction* copy =
+        menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"));
+    if (menu.exec(event->globalPos()) == copy)
+        QGuiApplication::clipboard()->setText(text());
 }

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 // A text of fixed size: drawn from its top-left corner and cut off at its right edge,
-// never focused.
+// never focused. Its context menu copies the whole text.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -14,4 +14,7 @@ class TLabel : public QLabel {
     // accessible name; a label named apart from what it shows, as the result is, announces
     // the change of its text itself, so that a screen reader hears the new result.
     void setText(const QString& text);
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

@@ -7,12 +7,14 @@ Every field, caption and button and the result carry a name and a Russian descri
 caption and the control it labels point at each other; the fields, found by their names, are
 typed into, "Интерполяция" is pressed by its name, and the new result is heard and read; a
 failing request is announced as an alert that holds the message, and after OK the focus is
-back where it was. Every process it starts is ended on the way out, and every wait is
-bounded.
+back where it was; under the open box the buttons are not enabled, and pressing them through
+the bus changes nothing and ends nothing. Every process it starts is ended on the way out, and
+every wait is bounded.
 """
 
 import collections
 import sys
+import time
 import traceback
 
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, children,
@@ -117,6 +119,33 @@ def check_relations(window, pyatspi):
     print("accessibility: every caption tied to its control both ways")
 
 
+def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
+    """Under the open box the window's buttons are not enabled, and pressing them through
+    the bus, as a screen reader or voice control would, changes nothing and ends nothing."""
+    from gi.repository import GLib
+
+    shown = text_of(result)
+    for name in BUTTONS:
+        button = find(window, "push button", name)
+        if has_state(button, pyatspi.STATE_ENABLED) or has_state(button, pyatspi.STATE_SENSITIVE):
+            raise Failure(f"'{name}' reports itself enabled under the box")
+        action = button.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        try:
+            action.doAction(names.index("Press") if "Press" in names else 0)
+        except GLib.Error:
+            pass  # a button that is not enabled may offer no press at all
+    time.sleep(0.5)  # a press clicks 100 ms later
+    if app.poll() is not None:
+        raise Failure(f"a press under the box ended the program ({app.returncode})")
+    boxes = [node for node in children(root) if (node.getRoleName(), node.name) == ("alert", TITLE)]
+    if len(boxes) != 1:
+        raise Failure(f"{len(boxes)} error boxes after the presses under the box")
+    if text_of(result) != shown:
+        raise Failure(f"a press under the box changed the result to {text_of(result)!r}")
+    print("accessibility: under the box the buttons are not enabled and presses do nothing")
+
+
 def inside(program, scratch):
     try:
         with Desktop(scratch) as desktop:
@@ -161,6 +190,7 @@ def drive(app):
         control(box, "label", "Floating point division by zero.")
         ok = control(box, "push button", "OK")
         wait_for("the focus on OK", lambda: has_state(ok, pyatspi.STATE_FOCUSED))
+        check_nothing_pressed_under_box(app, root, window, result, pyatspi)
         press(ok)
         wait_for("the error box to close", lambda: find(root, "alert", TITLE) is None)
         wait_for(f"the focus back on {focus}", lambda: focused(window, pyatspi) == focus)

@@ -9,12 +9,22 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -29,13 +39,27 @@ struct SeenBox {
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* owner = nullptr;
     bool detailsWrap = true;
+    bool grabbedMouse = true;
+    // The message's every line fits the label, and the box the screen.
+    bool fits = false;
 };
 
+// The box's text as the user reads it: the box may break a long word anywhere with
+// zero-width spaces.
+QString readable(QString shown) {
+    return shown.remove(QChar(0x200B));
+}
+
+void pressOk(QMessageBox* box) {
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
 // Waits, inside the box's own event loop, for the application's modal box, records it and
-// presses its OK button. Gives up after ten seconds.
+// closes it with `close`, by default pressing its OK button. Gives up after ten seconds.
 class BoxCloser : public QObject {
   public:
-    explicit BoxCloser(SeenBox& seen) : seen_(seen) {
+    explicit BoxCloser(SeenBox& seen, std::function<void(QMessageBox*)> close = pressOk)
+        : seen_(seen), close_(std::move(close)) {
         connect(&poll_, &QTimer::timeout, this, &BoxCloser::poll);
         poll_.start(10);
         waited_.start();
@@ -44,34 +68,41 @@ class BoxCloser : public QObject {
   private:
     void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
+        if (!box || !box->isActiveWindow()) {
             if (waited_.hasExpired(10'000))
                 poll_.stop();
             return;
         }
         poll_.stop();
         seen_.shown = true;
-        seen_.text = box->text();
+        seen_.text = readable(box->text());
         seen_.title = box->windowTitle();
         seen_.details = box->detailedText();
         seen_.icon = box->icon();
         seen_.modality = box->windowModality();
         seen_.owner = box->parentWidget();
+        seen_.grabbedMouse = QWidget::mouseGrabber() != nullptr;
         for (QAbstractButton* button : box->buttons())
             seen_.buttons << button->text();
         if (const QTextEdit* details = box->findChild<QTextEdit*>())
             seen_.detailsWrap = details->lineWrapMode() != QTextEdit::NoWrap;
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen_.fits = label->minimumSizeHint().width() <= label->width() &&
+                     label->heightForWidth(label->width()) <= label->height() &&
+                     box->screen()->availableSize().expandedTo(box->frameGeometry().size()) ==
+                         box->screen()->availableSize();
+        close_(box);
     }
 
     SeenBox& seen_;
+    std::function<void(QMessageBox*)> close_;
     QTimer poll_;
     QElapsedTimer waited_;
 };
 
-SeenBox clickShowingBox(QWidget* button) {
+SeenBox clickShowingBox(QWidget* button, std::function<void(QMessageBox*)> close = pressOk) {
     SeenBox seen;
-    BoxCloser closer(seen);
+    BoxCloser closer(seen, std::move(close));
     QTest::mouseClick(button, Qt::LeftButton);
     return seen;
 }
@@ -101,10 +132,27 @@ class ApplicationTest : public QObject {
     }
     void showWindowAnew() {
         Form1->show();
+        Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         setFields(QStringList(5, QStringLiteral("0")));
         Form1->Label1->setText(QStringLiteral("Label1"));
         Form1->Edit1->setFocus(Qt::TabFocusReason);
+    }
+
+    // How the window's controls are drawn: the fields and captions as they look, and the
+    // colour of the buttons' texts (the style draws a disabled button's bevel flat).
+    static QList<QImage> looks() {
+        QList<QImage> shown;
+        for (QWidget* control : Form1->widget()->findChildren<QWidget*>()) {
+            if (auto* button = qobject_cast<TButton*>(control)) {
+                QImage text(1, 1, QImage::Format_RGB32);
+                text.fill(button->palette().color(QPalette::ButtonText));
+                shown << text;
+            } else {
+                shown << control->grab().toImage();
+            }
+        }
+        return shown;
     }
 
   public:
@@ -174,6 +222,70 @@ class ApplicationTest : public QObject {
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
     }
 
+    // Under the box the window takes no input from any source and tells assistive
+    // technology its controls are not enabled, yet it looks as any inactive window does.
+    void windowUnderBoxTakesNoInput() {
+        QWidget* const buttons[] = {Form1->Button1, Form1->Button4, Form1->Button3};
+        QList<QImage> underBox;
+        QStringList enabledUnderBox;
+        int boxesUnderBox = 0;
+        // A control that holds the mouse would take the clicks meant for the box.
+        for (int grabAndRelease = 0; grabAndRelease < 2; ++grabAndRelease)
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the mouse");
+        Form1->Button1->grabMouse();
+        const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
+            for (QWidget* control : Form1->findChildren<TEdit*>()) {
+                if (!QAccessible::queryAccessibleInterface(control)->state().disabled)
+                    enabledUnderBox << control->objectName();
+            }
+            for (QWidget* button : buttons) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+                if (!accessible->state().disabled)
+                    enabledUnderBox << button->objectName();
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                static_cast<QAbstractButton*>(button)->click();
+            }
+            QTest::qWait(200); // a press from assistive technology clicks 100 ms later
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            boxesUnderBox = int(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+                return qobject_cast<QMessageBox*>(w) && w->isVisible();
+            }));
+            underBox = looks();
+            pressOk(shown);
+        });
+        QVERIFY(box.shown);
+        QCOMPARE(box.grabbedMouse, false);
+        QCOMPARE(enabledUnderBox, QStringList());
+        QCOMPARE(boxesUnderBox, 1);
+        QVERIFY(Form1->isVisible());
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+        for (QWidget* button : buttons)
+            QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().disabled);
+
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(looks(), underBox);
+    }
+
+    // Pressed through assistive technology, the request fails while a field has the focus;
+    // the focus comes back to the field with its selection as it was.
+    void focusBackWhereItWas() {
+        Form1->Edit2->setText(QStringLiteral("12345"));
+        Form1->Edit2->setFocus(Qt::TabFocusReason);
+        Form1->Edit2->setSelection(1, 2);
+        SeenBox box;
+        {
+            BoxCloser closer(box);
+            QAccessible::queryAccessibleInterface(Form1->Button4)
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY(box.shown);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit2);
+        QCOMPARE(Form1->Edit2->selectedText(), QStringLiteral("23"));
+    }
+
     void enterRepeatsRequestAfterBox() {
         QVERIFY(clickShowingBox(Form1->Button4).shown);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Button4);
@@ -201,6 +313,114 @@ class ApplicationTest : public QObject {
         QVERIFY(!box.detailsWrap);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Button4);
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+    }
+
+    void longWordWrapsWithinBoxAndScreen() {
+        const QString field(900, u'7');
+        setFields({"0", "1", "2", "0", field + u'x'});
+        const SeenBox box = clickShowingBox(Form1->Button4);
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, "'" + field + "x' is not a valid floating point value.");
+        QVERIFY(box.details.isEmpty());
+        QVERIFY(box.fits);
+    }
+
+    // Whatever part of the box is clicked, the keys that close it still close it, and Ctrl+C
+    // copies the message as raised, whole even when the box shows it shortened.
+    void keysAfterClickingAnyPartOfBox_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("text, Space") << 10 << "qt_msgbox_label" << Qt::Key_Space;
+        QTest::newRow("text, Enter") << 10 << "qt_msgbox_label" << Qt::Key_Return;
+        QTest::newRow("details button, Enter") << 2000 << "details button" << Qt::Key_Return;
+        QTest::newRow("details button, Space") << 2000 << "details button" << Qt::Key_Space;
+        QTest::newRow("details, Enter") << 2000 << "details" << Qt::Key_Return;
+        QTest::newRow("Tab to the details button, Enter") << 2000 << "" << Qt::Key_Return;
+    }
+    void keysAfterClickingAnyPartOfBox() {
+        QFETCH(int, length);
+        QFETCH(QString, clicked);
+        QFETCH(Qt::Key, key);
+        const QString field(length, u'7');
+        const QString message = "'" + field + "x' is not a valid floating point value.";
+        setFields({"0", "1", "2", "0", field + u'x'});
+        QGuiApplication::clipboard()->clear();
+        bool closedByKey = false;
+        const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
+            QWidget* target = nullptr;
+            if (clicked == QLatin1String("details button")) {
+                for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+                    if (button != shown->button(QMessageBox::Ok))
+                        target = button;
+                }
+            } else if (clicked == QLatin1String("details")) {
+                for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+                    if (button != shown->button(QMessageBox::Ok))
+                        button->click();
+                }
+                target = shown->findChild<QTextEdit*>()->viewport();
+            } else if (clicked.isEmpty()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY(QApplication::focusWidget() != shown->button(QMessageBox::Ok));
+            } else {
+                target = shown->findChild<QWidget*>(clicked);
+            }
+            if (!clicked.isEmpty()) {
+                QVERIFY(target && target->isVisible());
+                QTest::mouseClick(target, Qt::LeftButton);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            closedByKey = !shown->isVisible();
+            if (!closedByKey)
+                pressOk(shown);
+        });
+        QVERIFY(box.shown);
+        QVERIFY(closedByKey);
+        QCOMPARE(QGuiApplication::clipboard()->text(), message);
+    }
+
+    void shortenedTextKeepsCharactersWhole() {
+        // Each face is two UTF-16 units. After the opening quote, and with the "x" before the
+        // closing one, the cut at either end falls between the two halves of a face.
+        QString faces;
+        for (int i = 0; i < 1000; ++i)
+            faces += QString::fromUcs4(U"\U0001F600");
+        setFields({"0", "1", "2", "0", faces + u'x'});
+        const SeenBox box = clickShowingBox(Form1->Button4);
+        QVERIFY(box.shown);
+        QVERIFY(box.text.contains(QChar(0x2026)));
+        QVERIFY(box.text.isValidUtf16());
+        QVERIFY(box.fits);
+    }
+
+    // Qt's own texts in the box follow the user's language when Qt's translations for it
+    // are installed; the program's own texts never change.
+    void qtTextsInUsersLanguage() {
+        QTranslator qtTexts;
+        if (!qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("no Qt translations for the locale (qt6-translations-l10n)");
+        const QString ok = qtTexts.translate("QPlatformTheme", "OK");
+        const QString details = qtTexts.translate("QMessageBox", "Show Details...");
+        // Qt's Russian for OK is "OK"; the details button shows the language.
+        QVERIFY(!ok.isEmpty());
+        QVERIFY(!details.isEmpty() && details != QLatin1String("Show Details..."));
+
+        setFields({"0", "1", "2", "0", QString(2000, u'x')});
+        QStringList shown;
+        const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* seen) {
+            for (QPushButton* button : seen->findChildren<QPushButton*>())
+                shown << button->text();
+            pressOk(seen);
+        });
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, QStringLiteral("Интерполяция"));
+        shown.sort();
+        QStringList expected{ok, details};
+        expected.sort();
+        QCOMPARE(shown, expected);
     }
 
     void separatorAtStartFromLocale() {

@@ -7,8 +7,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -232,6 +236,26 @@ class Form1Test : public QObject {
         QCOMPARE(form->Label1->text(), QStringLiteral(" "));
     }
 
+    // However a click reaches the window while a modal box is up (assistive technology
+    // presses a button without input events), no handler runs.
+    void noHandlerRunsUnderModalBox() {
+        showActive();
+        form->Label1->setText(QStringLiteral("earlier"));
+        QDialog box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        for (TButton* button : {form->Button1, form->Button4, form->Button3})
+            button->click();
+        QCOMPARE(form->Label1->text(), QStringLiteral("earlier"));
+        QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
+        QCOMPARE(failures, QStringList());
+        QVERIFY(form->isVisible());
+        box.close();
+        form->Button1->click();
+        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+    }
+
     void exitClosesWindow() {
         showActive();
         QTest::mouseClick(form->Button3, Qt::LeftButton);
@@ -376,6 +400,22 @@ class Form1Test : public QObject {
         QCOMPARE(form->Edit1->text().size(), 100'001);
     }
 
+    // A field of a great many characters holds its caret still while it has the focus, and
+    // gives the desktop's blinking back when it loses it.
+    void longFieldHoldsCaretWhileFocused() {
+        showActive();
+        const int desktop = QApplication::cursorFlashTime();
+        QVERIFY(desktop > 0);
+        form->Edit3->setText(QString(1'000'000, u'7'));
+        form->Edit3->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::cursorFlashTime(), 0);
+        form->Edit4->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::cursorFlashTime(), desktop);
+        form->Edit3->setFocus(Qt::TabFocusReason);
+        form->Edit3->setText(QStringLiteral("7"));
+        QCOMPARE(QApplication::cursorFlashTime(), desktop);
+    }
+
     void millionCharactersFailOnce() {
         showActive();
         const QString text(1'000'000, u'x');
@@ -453,6 +493,47 @@ class Form1Test : public QObject {
         QVERIFY(accessible->textInterface());
         QCOMPARE(accessible->textInterface()->text(0, -1), QStringLiteral("0,333333333333333"));
         QCOMPARE(accessible->textInterface()->characterCount(), 17);
+        // A screen reader's mouse review: the character under a point is the one drawn there.
+        QAccessibleTextInterface* text = accessible->textInterface();
+        const QRect shown = QRect(form->Label1->mapToGlobal(QPoint()), form->Label1->size());
+        for (int offset = 0; offset < 17; ++offset) {
+            const QRect r = text->characterRect(offset);
+            if (shown.contains(r.center()))
+                QCOMPARE(text->offsetAtPoint(r.center()), offset);
+        }
+        QCOMPARE(text->characterRect(0).topLeft(), shown.topLeft());
+        QCOMPARE(text->characterRect(17), QRect());
+        QCOMPARE(text->offsetAtPoint(shown.topLeft() + QPoint(-1, 0)), -1);
+        QCOMPARE(text->offsetAtPoint(shown.topLeft() + QPoint(0, -1)), -1);
+    }
+
+    void resultCopiedFromContextMenu() {
+        showActive();
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        QGuiApplication::clipboard()->clear();
+        // The offscreen platform has no window system to raise the menu or grab the keys for it.
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+        QStringList entries;
+        QTimer::singleShot(0, this, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (const QAction* action : menu->actions())
+                entries << action->text();
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        const QPoint centre = form->Label1->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, centre,
+                                  form->Label1->mapToGlobal(centre));
+        QCoreApplication::sendEvent(form->Label1, &request);
+        QCOMPARE(entries, QStringList{"&Copy"});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0,333333333333333"));
+        // The window's focus stays where it was (offscreen, no window is active again after
+        // a popup).
+        QCOMPARE(form->focusWidget(), form->Button4);
+        QCOMPARE(form->Label1->text(), QStringLiteral("0,333333333333333"));
     }
 };
 

@@ -1,0 +1,129 @@
+// The calculator's window with a very large field, measured from inside: the processor time
+// it takes while the field has the focus and nothing happens, the time a typed key takes
+// until the field is repainted, and the time from a click on "Интерполяция" until the error
+// box is up. Prints "idle_ms_per_s key_ms click_ms" on one line; bench/bigfield.sh runs it
+// under Xvfb and judges the medians.
+//
+// Usage: big_field [CHARACTERS]   (default 10,000,000)
+
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Runs the event loop for `ms` milliseconds.
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.hasExpired(10'000))
+            return false;
+        runFor(10);
+    }
+    return true;
+}
+
+double typeOneKey(QWidget* field) {
+    QElapsedTimer timer;
+    timer.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::sendEvent(field, &release);
+    field->repaint();
+    return double(timer.nsecsElapsed()) * 1e-6;
+}
+
+double clickUntilBox(QWidget* button) {
+    QElapsedTimer timer;
+    double shownAfter = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        box->repaint();
+        shownAfter = double(timer.nsecsElapsed()) * 1e-6;
+        poll.stop();
+        box->done(QMessageBox::Ok);
+    });
+    poll.start(0);
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    timer.start();
+    QCoreApplication::sendEvent(button, &press);
+    QCoreApplication::sendEvent(button, &release);
+    return shownAfter;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    const qsizetype characters = argc > 1 ? std::atoll(argv[1]) : 10'000'000;
+    application.SetTitle(QStringLiteral("Интерполяция"));
+    application.CreateForm(Form1);
+    Form1->show();
+    if (!waitFor([] { return Form1->isActiveWindow(); })) {
+        std::fprintf(stderr, "big_field: the window never became active\n");
+        return 1;
+    }
+    // What a paste leaves: the field focused by the mouse, the caret after the last character.
+    // A letter at the end makes the request fail with the whole field in its message.
+    TEdit* field = Form1->Edit5;
+    field->setText(QString(characters - 1, u'7') + u'x');
+    field->setFocus(Qt::MouseFocusReason);
+    field->end(false);
+    runFor(1000);
+
+    const double before = processSeconds();
+    constexpr int kIdleMs = 3000;
+    runFor(kIdleMs);
+    const double idleMsPerSecond = (processSeconds() - before) * 1000.0 / (kIdleMs / 1000.0);
+
+    std::vector<double> keys;
+    for (int i = 0; i < 5; ++i) {
+        field->end(false);
+        keys.push_back(typeOneKey(field));
+        field->backspace();
+        runFor(50);
+    }
+    std::sort(keys.begin(), keys.end());
+
+    const double click = clickUntilBox(Form1->Button4);
+    if (click < 0) {
+        std::fprintf(stderr, "big_field: no error box\n");
+        return 1;
+    }
+    std::printf("%.3f %.3f %.3f\n", idleMsPerSecond, keys[keys.size() / 2], click);
+    return 0;
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A field of 10,000,000 characters in the calculator's window, under a private Xvfb with
+# openbox: the processor time the idle window takes while the field has the focus, the time a
+# typed key takes until the field is repainted, and the time from a click on "Интерполяция"
+# until the error box is up (big_field measures from inside). Prints the medians of the runs
+# against their budgets: no processor time when idle (at most 1 ms a second), a key within
+# 100 ms, the box within 1 s.
+#
+# Usage: bench/bigfield.sh [--runs N] [--characters N] [BUILD_DIR]
+#        (defaults: 3 runs, 10,000,000 characters, build/default)
+set -euo pipefail
+source "$(dirname "$0")/stats.sh"
+
+if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+  exec dbus-run-session -- "$0" "$@"
+fi
+
+runs=3
+characters=10000000
+while [[ $# -gt 0 && $1 == --* ]]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --characters) characters=$2; shift 2 ;;
+    *) echo "bigfield.sh: unknown option '$1'" >&2; exit 2 ;;
+  esac
+done
+build=${1:-$(dirname "$0")/../build/default}
+program=$build/bench/big_field
+[[ -x $program ]] || { echo "bigfield.sh: $program is not built" >&2; exit 1; }
+
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for ((i = 0; i < 100; ++i)); do
+  [[ -s $work/display ]] && break
+  sleep 0.05
+done
+[[ -s $work/display ]] || { echo "bigfield.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(<"$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
+unset WAYLAND_DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < 100; ++i)); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+for ((run = 0; run < runs; ++run)); do
+  "$program" "$characters" >>"$work/runs" 2>>"$work/program.log" ||
+    { echo "bigfield.sh: big_field failed" >&2; cat "$work/program.log" >&2; exit 1; }
+done
+
+column() { cut -d' ' -f"$1" "$work/runs" | median; }
+idle=$(column 1) key=$(column 2) click=$(column 3)
+printf "a field of %d characters, median of %d runs:\n" "$characters" "$runs"
+print_ratio "idle with the field focused, processor ms per second" "$idle" 1
+print_ratio "a typed key until the field is repainted, ms" "$key" 100
+print_ratio "a click on Interpolate until the error box, ms" "$click" 1000
