@@ -7,13 +7,12 @@
 void SetUpApplication(TApplication& application) {
     application.SetTitle(QStringLiteral("Интерполяция"));
     application.CreateForm(Form1);
+    // Closing the main window also closes an error box that is up, since the box belongs to
+    // it, and so ends the box's loop before the main one.
     new TerminationSignals(
         [&application] {
             if (TForm* form = application.MainForm())
                 form->close();
-            // Closing the main window ends the main loop only once no other window is up;
-            // an error box's own loop ends here too.
-            TApplication::exit(0);
         },
         &application);
 }
