@@ -138,12 +138,9 @@ bool TForm::event(QEvent* event) {
     case QEvent::Show:
         fitFrame();
         break;
-    // Qt writes its own caption-bar hint whenever it creates the native window (WinIdChange)
-    // and whenever the window's flags are set (a top-level window's setWindowFlags()
-    // ends in ParentChange); the form's hint goes on top each time.
     case QEvent::WinIdChange:
-    case QEvent::ParentChange:
-        SetButtonlessCaptionBar(windowHandle());
+        // A new native window, with the caption-bar hint Qt wrote as it made it.
+        KeepButtonlessCaptionBar(windowHandle());
         break;
     case QEvent::WindowActivate:
         fitFrame();

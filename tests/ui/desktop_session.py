@@ -169,11 +169,14 @@ def outer_frame(window):
     return (x - left, y - top, width + left + right, height + top + bottom)
 
 
-def client_window(title=TITLE):
-    """The X window of the program's main window, by its title."""
+def client_window(title=TITLE, pid=None):
+    """The X window of the program's main window, by its title, and by the process that
+    owns it when `pid` is given."""
     listing = xprop("-root", "_NET_CLIENT_LIST")
     for window in listing.split("#", 1)[-1].replace(",", " ").split():
-        if f'"{title}"' in xprop("-id", window, "_NET_WM_NAME"):
+        if f'"{title}"' not in xprop("-id", window, "_NET_WM_NAME"):
+            continue
+        if pid is None or xprop("-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
             return window
     return None
 
