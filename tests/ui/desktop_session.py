@@ -148,9 +148,11 @@ def xprop(*args):
                           check=True).stdout
 
 
-def caption_hint(window):
-    """The window's _MOTIF_WM_HINTS as numbers, () when it has none."""
-    listing = xprop("-id", window, "_MOTIF_WM_HINTS")
+def caption_hint(window, display=None):
+    """The window's _MOTIF_WM_HINTS as numbers, () when it has none; on DISPLAY, or on
+    `display` when given."""
+    listing = xprop(*(("-display", display) if display else ()), "-id", window,
+                    "_MOTIF_WM_HINTS")
     return tuple(int(v, 0) for v in listing.split("=")[1].split(",")) if "=" in listing else ()
 
 
@@ -179,6 +181,18 @@ def client_window(title=TITLE, pid=None):
         if pid is None or xprop("-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
             return window
     return None
+
+
+def caught_signals(pid):
+    """The signals a process catches and those it ignores, from its /proc status."""
+    with open(f"/proc/{pid}/status") as status:
+        masks = dict(line.split(":", 1) for line in status)
+
+    def members(mask):
+        bits = int(masks[mask], 16)
+        return {number for number in range(1, 65) if bits >> (number - 1) & 1}
+
+    return members("SigCgt"), members("SigIgn")
 
 
 class Program:

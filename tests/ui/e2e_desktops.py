@@ -17,8 +17,8 @@ import sys
 import traceback
 
 from desktop_session import (BUTTONLESS_CAPTION, WAIT, Desktop, Failure, accessible_application,
-                             caption_hint, client_window, control, has_state, main, outer_frame,
-                             wait_for, xprop)
+                             caption_hint, caught_signals, client_window, control, has_state, main,
+                             outer_frame, wait_for, xprop)
 
 FRAME = (402, 375, 400, 280)
 
@@ -40,16 +40,6 @@ def ended_with(app, what):
     if code != 0:
         raise Failure(f"{what} ended the program with {code}, not 0")
     print(f"desktops: {what} ended the program with 0")
-
-
-def caught_signals(pid):
-    """The signals a process catches and ignores, from its /proc status, as two sets."""
-    with open(f"/proc/{pid}/status") as status:
-        masks = dict(line.split(":", 1) for line in status)
-    def members(mask):
-        bits = int(masks[mask], 16)
-        return {number for number in range(1, 65) if bits >> (number - 1) & 1}
-    return members("SigCgt"), members("SigIgn")
 
 
 def mapped_window(desktop, program, **launch):
