@@ -81,9 +81,9 @@ def end_with_sigterm(app, what):
         code = app.wait(timeout=WAIT)
     except subprocess.TimeoutExpired:
         raise Failure(f"{what}: SIGTERM did not end the program") from None
+    app.quiet()
     if code != 0:
         raise Failure(f"{what}: SIGTERM ended the program with {code}, not 0")
-    app.quiet()
 
 
 def drive(program, scratch, display, started):
@@ -111,6 +111,10 @@ def drive(program, scratch, display, started):
     for what, change in (("QT_QPA_PLATFORM=wayland", {"QT_QPA_PLATFORM": "wayland"}),
                          ("no X server", {"DISPLAY": None})):
         env = {key: value for key, value in {**session, **change}.items() if value is not None}
+        if "LSAN_OPTIONS" in env:
+            # Qt's Wayland plugin and the EGL driver it unloads leave allocations at exit that
+            # LeakSanitizer cannot even name; the program's own code is held on X11 above.
+            env["LSAN_OPTIONS"] += ":detect_leaks=0"
         app = Program(scratch, [program], env, what.split("=")[0].replace(" ", "-"))
         started.append(app)
         loaded = wait_for("a platform plugin", lambda: plugins(app.pid))
