@@ -33,6 +33,7 @@ void ChooseWindowSystem(int argc, const char* const* argv) {
     const SessionEnvironment session{std::getenv("XDG_SESSION_TYPE"),
                                      std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
                                      std::getenv("QT_QPA_PLATFORM")};
+    // Wayland stays as the fallback, should DISPLAY name an X server that is gone.
     if (PreferXWayland(session, argc, argv))
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
 }

@@ -18,6 +18,6 @@ struct SessionEnvironment {
 // Whether to run on X11 through XWayland rather than leave the choice to Qt.
 bool PreferXWayland(const SessionEnvironment& session, int argc, const char* const* argv);
 
-// Sets QT_QPA_PLATFORM to xcb when PreferXWayland holds for this process; called before the
-// application object is created.
+// Sets QT_QPA_PLATFORM to xcb, with wayland to fall back on, when PreferXWayland holds for
+// this process; called before the application object is created.
 void ChooseWindowSystem(int argc, const char* const* argv);

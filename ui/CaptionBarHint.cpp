@@ -37,11 +37,14 @@ constexpr uint32_t kButtonless[5] = {
 };
 
 // Watches the property on the kept windows: Qt announces no rewrite of its own, but the X
-// server reports every change of a property to Qt's connection, and this filter sees it.
-class CaptionBarKeeper : public QAbstractNativeEventFilter {
+// server reports every change of a property to Qt's connection, and this filter sees it. It
+// lives as long as the application object, its parent, and with it the connection.
+class CaptionBarKeeper : public QObject, public QAbstractNativeEventFilter {
   public:
     CaptionBarKeeper(xcb_connection_t* connection, xcb_atom_t atom)
-        : connection_(connection), atom_(atom) {}
+        : QObject(qGuiApp), connection_(connection), atom_(atom) {
+        qGuiApp->installNativeEventFilter(this);
+    }
 
     void keep(QWindow* window) {
         windows_.removeAll(nullptr);
@@ -93,17 +96,16 @@ class CaptionBarKeeper : public QAbstractNativeEventFilter {
 
 // The keeper of the application's X connection, made with the first window it keeps.
 CaptionBarKeeper* keeper(xcb_connection_t* connection) {
-    static CaptionBarKeeper* const made = [connection]() -> CaptionBarKeeper* {
+    static QPointer<CaptionBarKeeper> made;
+    if (!made) {
         static const char name[] = "_MOTIF_WM_HINTS";
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
         if (!reply)
             return nullptr;
-        auto* created = new CaptionBarKeeper(connection, reply->atom);
+        made = new CaptionBarKeeper(connection, reply->atom);
         std::free(reply);
-        qGuiApp->installNativeEventFilter(created);
-        return created;
-    }();
+    }
     return made;
 }
 

@@ -12,6 +12,7 @@ pyatspi.
 """
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -208,11 +209,14 @@ class Program:
     def __getattr__(self, name):  # pid, wait, poll, send_signal, ...
         return getattr(self.process, name)
 
-    def quiet(self):
+    def quiet(self, expected=()):
+        """Fails on any line of standard error but those that match one of the regular
+        expressions `expected` in full."""
         with open(self.log, errors="replace") as stderr:
-            printed = stderr.read()
+            printed = [line for line in stderr.read().splitlines()
+                       if not any(re.fullmatch(pattern, line) for pattern in expected)]
         if printed:
-            raise Failure(f"the program printed on standard error:\n{printed}")
+            raise Failure("the program printed on standard error:\n" + "\n".join(printed))
 
 
 class Desktop:

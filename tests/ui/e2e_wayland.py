@@ -5,9 +5,10 @@ folder of its own, with XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY se
 
 With an X server at hand the program runs on X11 (its platform plugin is xcb), and its window
 is found on XWayland's display, 400x280 with the buttonless caption-bar hint; weston's own X11
-window manager places it, not the program. With QT_QPA_PLATFORM=wayland, and with no DISPLAY,
-it runs as a native Wayland client. Each run ends with SIGTERM and status 0, and prints
-nothing on standard error. Every process it starts is ended on the way out, and every wait
+window manager places it, not the program. With QT_QPA_PLATFORM=wayland, with no DISPLAY, and
+with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run ends with
+SIGTERM and status 0, and prints nothing on standard error but, in the last case, Qt's
+report of the X server it could not reach. Every process it starts is ended on the way out, and every wait
 is bounded.
 """
 
@@ -25,6 +26,10 @@ from desktop_session import (BUTTONLESS_CAPTION, TITLE, WAIT, Failure, Program, 
 
 SOCKET = "interpolation-wayland"
 SIZE = (400, 280)
+GONE_DISPLAY = ":4093"  # no X server is expected to listen there
+UNREACHABLE = (rf"qt\.qpa\.xcb: could not connect to display {GONE_DISPLAY}",
+               r'qt\.qpa\.plugin: Could not load the Qt platform plugin "xcb" in "" even though'
+               r" it was found\.")
 
 
 def start_weston(scratch):
@@ -74,20 +79,20 @@ def size(display, window):
             int(re.search(r"Height: (\d+)", info).group(1)))
 
 
-def end_with_sigterm(app, what):
+def end_with_sigterm(app, what, expected=()):
     wait_for("the program to catch SIGTERM", lambda: signal.SIGTERM in caught_signals(app.pid)[0])
     app.send_signal(signal.SIGTERM)
     try:
         code = app.wait(timeout=WAIT)
     except subprocess.TimeoutExpired:
         raise Failure(f"{what}: SIGTERM did not end the program") from None
-    app.quiet()
+    app.quiet(expected)
     if code != 0:
         raise Failure(f"{what}: SIGTERM ended the program with {code}, not 0")
 
 
 def drive(program, scratch, display, started):
-    """Runs the three cases; every program it starts goes into `started`."""
+    """Runs the four cases; every program it starts goes into `started`."""
     session = {key: value for key, value in os.environ.items()
                if not key.startswith(("LC_", "QT_", "DBUS_", "AT_SPI", "WAYLAND_"))
                and key != "DISPLAY"}
@@ -108,19 +113,20 @@ def drive(program, scratch, display, started):
     end_with_sigterm(app, "on XWayland")
     print(f"wayland: an X11 client on XWayland's {display}, {SIZE[0]}x{SIZE[1]}, hint {hints}")
 
-    for what, change in (("QT_QPA_PLATFORM=wayland", {"QT_QPA_PLATFORM": "wayland"}),
-                         ("no X server", {"DISPLAY": None})):
+    for what, change, expected in (
+            ("QT_QPA_PLATFORM=wayland", {"QT_QPA_PLATFORM": "wayland"}, ()),
+            ("no X server", {"DISPLAY": None}, ()),
+            ("an X server that is gone", {"DISPLAY": GONE_DISPLAY}, UNREACHABLE)):
         env = {key: value for key, value in {**session, **change}.items() if value is not None}
         if "LSAN_OPTIONS" in env:
             # Qt's Wayland plugin and the EGL driver it unloads leave allocations at exit that
             # LeakSanitizer cannot even name; the program's own code is held on X11 above.
             env["LSAN_OPTIONS"] += ":detect_leaks=0"
-        app = Program(scratch, [program], env, what.split("=")[0].replace(" ", "-"))
+        app = Program(scratch, [program], env, f"native-{len(started)}")
         started.append(app)
-        loaded = wait_for("a platform plugin", lambda: plugins(app.pid))
-        if loaded != {"libqwayland-generic"}:
-            raise Failure(f"with {what} the program loaded {loaded}, not wayland")
-        end_with_sigterm(app, what)
+        wait_for(f"the Wayland plugin, with {what}",
+                 lambda: "libqwayland-generic" in plugins(app.pid))
+        end_with_sigterm(app, what, expected)
         print(f"wayland: with {what}, a native Wayland client")
 
 
