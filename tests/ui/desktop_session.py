@@ -221,8 +221,8 @@ class Program:
 
 class Desktop:
     """Inside the session: a window manager on the display (openbox, with its settings from
-    the text of an rc.xml when one is given; or metacity), and the program launched on it with
-    its accessibility bridge on. Leaving the block ends both, and fails when the program
+    the text of an rc.xml when one is given; metacity; or xfwm4), and the program launched on
+    it with its accessibility bridge on. Leaving the block ends both, and fails when the program
     printed anything on standard error."""
 
     def __init__(self, scratch, openbox_rc=None, window_manager="openbox"):
@@ -240,6 +240,8 @@ class Desktop:
                 with open(rc, "w") as file:
                     file.write(self.openbox_rc)
                 command += ["--config-file", rc]
+        elif self.window_manager == "xfwm4":
+            command = ["xfwm4", "--compositor=off", "--sm-client-disable"]
         else:
             command = [self.window_manager, "--sm-disable"]
         self.manager = subprocess.Popen(
@@ -274,13 +276,15 @@ class Desktop:
         return False
 
 
-def accessible_application(name=APPLICATION):
-    """The program's root on the accessibility bus, once it has registered there."""
+def accessible_application(name=APPLICATION, pid=None):
+    """The program's root on the accessibility bus, once it has registered there; that of
+    the process `pid`, when given, among several."""
     import pyatspi
 
     def application():
         desktop = pyatspi.Registry.getDesktop(0)
-        return next((a for a in desktop if a is not None and a.name == name), None)
+        return next((a for a in desktop if a is not None and a.name == name
+                     and (pid is None or a.get_process_id() == pid)), None)
 
     return wait_for("the program on the accessibility bus", application)
 

@@ -1,10 +1,10 @@
-"""The window under metacity, the GNOME family's window manager, which obeys the caption-bar
-hint, and the program's end by the session's signals: the real program on a private Xvfb
-display, inside its own D-Bus session.
+"""The window under metacity (the GNOME family's window manager) and xfwm4 (Xfce's), which
+obey the caption-bar hint, and the program's end by the session's signals: the real program
+on a private Xvfb display, inside its own D-Bus session.
 
     e2e_desktops.py PROGRAM
 
-Under metacity: the hint's fields; the actions the window manager allows (CLOSE and MINIMIZE,
+Under each window manager: the hint's fields; the actions the window manager allows (CLOSE and MINIMIZE,
 no MAXIMIZE); the outer frame at 402,375, 400x280; minimize and restore keep the place and
 the focus; Alt+F4 and a _NET_CLOSE_WINDOW request each end the program with 0. Then SIGTERM,
 SIGHUP and SIGINT each end it with 0, and a SIGINT that it inherited as ignored stays so.
@@ -32,6 +32,12 @@ def atoms(window, name):
     return set(listing.split("=", 1)[1].replace(",", " ").split()) if "=" in listing else set()
 
 
+def active_window():
+    """The window the window manager names active (xfwm4 adds a second, empty entry)."""
+    listing = xprop("-root", "_NET_ACTIVE_WINDOW")
+    return int(listing.split("#", 1)[1].split(",")[0], 16) if "#" in listing else None
+
+
 def ended_with(app, what):
     try:
         code = app.wait(timeout=WAIT)
@@ -55,6 +61,7 @@ def mapped_window(desktop, program, **launch):
 def check_window_manager(desktop, program):
     import pyatspi
 
+    manager = desktop.window_manager
     app, window = mapped_window(desktop, program)
     frame = wait_for(f"the outer frame at {FRAME}",
                      lambda: outer_frame(window) == FRAME and outer_frame(window))
@@ -66,11 +73,11 @@ def check_window_manager(desktop, program):
     if not wanted <= allowed or "_NET_WM_ACTION_MAXIMIZE_HORZ" in allowed \
             or "_NET_WM_ACTION_MAXIMIZE_VERT" in allowed:
         raise Failure(f"allowed actions {sorted(allowed)}")
-    print(f"desktops: metacity: frame {frame}, hint {hints}, close and minimize allowed")
+    print(f"desktops: {manager}: frame {frame}, hint {hints}, close and minimize allowed")
 
     # The focus goes somewhere other than where the window put it at first, so that restoring
     # has something to keep.
-    root = accessible_application()
+    root = accessible_application(pid=app.pid)
     field = control(root, "text", "X2")
     wait_for("the focus in X1", lambda: has_state(control(root, "text", "X1"),
                                                    pyatspi.STATE_FOCUSED))
@@ -83,18 +90,17 @@ def check_window_manager(desktop, program):
     run("wmctrl", "-i", "-a", window)
     wait_for("the window restored",
              lambda: "_NET_WM_STATE_HIDDEN" not in atoms(window, "_NET_WM_STATE"))
-    wait_for("the window active", lambda: xprop("-root", "_NET_ACTIVE_WINDOW").strip()
-             .endswith(hex(int(window, 16))))
+    wait_for("the window active", lambda: active_window() == int(window, 16))
     wait_for(f"the outer frame back at {FRAME}", lambda: outer_frame(window) == FRAME)
     wait_for("the focus back in X2", lambda: has_state(field, pyatspi.STATE_FOCUSED))
-    print("desktops: metacity: minimized and restored, place and focus kept")
+    print(f"desktops: {manager}: minimized and restored, place and focus kept")
 
     run("xdotool", "key", "--clearmodifiers", "alt+F4")
-    ended_with(app, "Alt+F4")
+    ended_with(app, f"Alt+F4 under {manager}")
 
     app, window = mapped_window(desktop, program)
     run("wmctrl", "-i", "-c", window)
-    ended_with(app, "a _NET_CLOSE_WINDOW request")
+    ended_with(app, f"a _NET_CLOSE_WINDOW request under {manager}")
 
 
 def check_signals(desktop, program):
@@ -119,8 +125,10 @@ def check_signals(desktop, program):
 
 def inside(program, scratch):
     try:
+        for manager in ("metacity", "xfwm4"):
+            with Desktop(scratch, window_manager=manager) as desktop:
+                check_window_manager(desktop, program)
         with Desktop(scratch, window_manager="metacity") as desktop:
-            check_window_manager(desktop, program)
             check_signals(desktop, program)
         print("desktops: passed")
         return 0
