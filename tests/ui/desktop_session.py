@@ -85,24 +85,41 @@ def end_process(process):
             process.wait(timeout=5)
 
 
-def start_display(scratch):
-    """Starts Xvfb on a free display number, which it reports through a pipe."""
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), start_new_session=True, stdin=subprocess.DEVNULL,
-        stdout=open(os.path.join(scratch, "xvfb.log"), "w"), stderr=subprocess.STDOUT)
-    os.close(write_end)
-    try:
-        ready, _, _ = select.select([read_end], [], [], WAIT)
-        number = os.read(read_end, 64).decode().strip() if ready else ""
-    finally:
-        os.close(read_end)
-    if not number:
+def start_display(scratch, attempts=3):
+    """Starts Xvfb on a free display number, which it reports through a pipe, and returns
+    once the display answers. The machine's displays are shared with whatever else runs on
+    it, so a server that dies or never answers is replaced by one on a new number."""
+    log = os.path.join(scratch, "xvfb.log")
+    for attempt in range(attempts):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), start_new_session=True, stdin=subprocess.DEVNULL,
+            stdout=open(log, "w"), stderr=subprocess.STDOUT)
+        os.close(write_end)
+        try:
+            ready, _, _ = select.select([read_end], [], [], WAIT)
+            number = os.read(read_end, 64).decode().strip() if ready else ""
+        finally:
+            os.close(read_end)
+        display = ":" + number
+
+        def answers():
+            if xvfb.poll() is not None:
+                raise Failure(f"Xvfb on {display} ended with {xvfb.returncode}")
+            return subprocess.run(["xprop", "-display", display, "-root", "-len", "0"],
+                                  capture_output=True, timeout=WAIT).returncode == 0
+
+        try:
+            if number and wait_for(f"the display {display} to answer", answers):
+                return xvfb, display
+        except Failure as failure:
+            print(f"start_display: {failure}; attempt {attempt + 1} of {attempts}",
+                  file=sys.stderr)
         end_group(xvfb)
-        raise Failure("Xvfb did not report a display")
-    return xvfb, ":" + number
+    with open(log, errors="replace") as text:
+        raise Failure(f"Xvfb gave no display that answers; its log:\n{text.read()}")
 
 
 def outside(script, arguments):
