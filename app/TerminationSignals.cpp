@@ -44,10 +44,11 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal, QObject* 
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(kSignals); ++i) {
-        sigaction(kSignals[i], nullptr, &formerActions[i]);
+        if (sigaction(kSignals[i], nullptr, &formerActions[i]) != 0)
+            qFatal("cannot read the action of signal %d: %s", kSignals[i], strerror(errno));
         installed[i] = formerActions[i].sa_handler != SIG_IGN;
-        if (installed[i])
-            sigaction(kSignals[i], &action, nullptr);
+        if (installed[i] && sigaction(kSignals[i], &action, nullptr) != 0)
+            qFatal("cannot catch signal %d: %s", kSignals[i], strerror(errno));
     }
 }
 
