@@ -85,7 +85,11 @@ def end_with_sigterm(app, what, expected=()):
     try:
         code = app.wait(timeout=WAIT)
     except subprocess.TimeoutExpired:
-        raise Failure(f"{what}: SIGTERM did not end the program") from None
+        end_process(app.process)
+        with open(app.log, errors="replace") as stderr:
+            printed = stderr.read()
+        raise Failure(f"{what}: SIGTERM did not end the program; it printed:\n{printed}") \
+            from None
     app.quiet(expected)
     if code != 0:
         raise Failure(f"{what}: SIGTERM ended the program with {code}, not 0")
