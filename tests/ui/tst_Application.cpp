@@ -329,6 +329,23 @@ class ApplicationTest : public QObject {
         QVERIFY(!Form1->isVisible());
     }
 
+    void terminationSignalEndsRunWhateverElseIsUp() {
+        // Another top-level window of the program's own would keep the loop going after the
+        // main window closes; log-off ends it all the same. Should it not, the window is
+        // closed after a few seconds, so that the fault fails rather than hangs.
+        QWidget other;
+        other.show();
+        bool outlived = false;
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(5'000, &other, [&] {
+            outlived = true;
+            other.close();
+        });
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(!outlived);
+        QVERIFY(!Form1->isVisible());
+    }
+
     void terminationSignalEndsErrorBoxAndRun() {
         // Log-off while an error box is up: the box's own loop ends, then the main loop. A box
         // still up a few seconds after the signal is recorded and closed, so a fault fails
