@@ -1,9 +1,10 @@
+#include "Startup.h"
 #include "TApplication.h"
-#include "Unit1.h"
+#include "WindowSystem.h"
 
 int main(int argc, char* argv[]) {
+    ChooseWindowSystem(argc, argv);
     TApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Интерполяция"));
-    application.CreateForm(Form1);
+    SetUpApplication(application);
     return application.Run();
 }

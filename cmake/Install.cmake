@@ -23,5 +23,8 @@ if(TARGET interpolation)
   install_man_page(${PROJECT_SOURCE_DIR}/app/desktop/interpolation.1)
 endif()
 
+# The licence of every file, in Debian's machine-readable form, where Debian keeps it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 add_subdirectory(app/desktop)
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

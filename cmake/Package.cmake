@@ -1,11 +1,19 @@
 # The Debian package, made by `cpack -G DEB` in the build directory. Its library
 # dependencies are computed from the programs by dpkg-shlibdeps, never written by hand.
-set(INTERPOLATION_MAINTAINER "Interpolation developers <interpolation@example.org>"
+# The project has no public home yet, so no address of its own: a package is maintained by
+# whoever builds it, named as Debian's tools name them (DEBFULLNAME, DEBEMAIL); without
+# those, an address in the reserved .invalid domain says plainly that it reaches no one.
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+  set(default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(default_maintainer "The Interpolation developers <maintainers@interpolation.invalid>")
+endif()
+set(INTERPOLATION_PACKAGE_MAINTAINER "${default_maintainer}"
     CACHE STRING "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME interpolation)
-set(CPACK_PACKAGE_CONTACT "${INTERPOLATION_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${INTERPOLATION_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for linear interpolation")
 set(CPACK_PACKAGE_DESCRIPTION "\
 Type two known points of a straight line and a position X, and the calculator\n\
@@ -18,7 +26,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/interpolation/interpolation)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARGET interpolation)
   # Qt loads the Wayland platform plugin at run time, so dpkg-shlibdeps cannot see it;

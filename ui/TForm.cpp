@@ -1,12 +1,13 @@
 #include "TForm.h"
 
+#include "CaptionBarHint.h"
 #include "ClickNotification.h"
 #include "Failures.h"
+#include "FormScaling.h"
 #include "TButton.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -14,18 +15,6 @@
 #include <optional>
 
 namespace {
-
-// number * numerator / denominator to the nearest integer, halves rounded up; for
-// non-negative operands, which all of a window's sizes and positions are.
-int MulDiv(int number, int numerator, int denominator) {
-    return static_cast<int>((2LL * number * numerator + denominator) / (2LL * denominator));
-}
-
-QRect scaled(const QRect& r, int numerator, int denominator) {
-    return QRect(MulDiv(r.x(), numerator, denominator), MulDiv(r.y(), numerator, denominator),
-                 MulDiv(r.width(), numerator, denominator),
-                 MulDiv(r.height(), numerator, denominator));
-}
 
 // To assistive technology the form is a window, not the scroll area it is built on.
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
@@ -59,7 +48,7 @@ void TForm::setColor(QPalette::ColorRole role) {
 }
 
 void TForm::Loaded() {
-    scaleToScreen();
+    ScaleFormToScreen(this, widget(), pixelsPerInch_, textHeight_);
     // The captions size themselves to their text when polished.
     ensurePolished();
     collectTabOrder();
@@ -70,30 +59,6 @@ void TForm::Loaded() {
         extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
     }
     widget()->setMinimumSize(extent);
-}
-
-void TForm::scaleToScreen() {
-    QFont windowFont = font();
-    const int designHeight = windowFont.pixelSize() > 0
-                                 ? windowFont.pixelSize()
-                                 : MulDiv(windowFont.pointSize(), pixelsPerInch_, 72);
-    windowFont.setPixelSize(MulDiv(designHeight, logicalDpiY(), pixelsPerInch_));
-    setFont(windowFont);
-
-    const int textHeight =
-        QFontMetrics(windowFont).size(Qt::TextSingleLine, QStringLiteral("0")).height();
-    if (textHeight == textHeight_)
-        return;
-    for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        control->setGeometry(scaled(control->geometry(), textHeight, textHeight_));
-        // A control with a font of its own keeps it, scaled by the text height rather than
-        // following the window font.
-        if (control->testAttribute(Qt::WA_SetFont)) {
-            QFont own = control->font();
-            own.setPixelSize(MulDiv(designHeight, textHeight, textHeight_));
-            control->setFont(own);
-        }
-    }
 }
 
 void TForm::collectTabOrder() {
@@ -173,6 +138,10 @@ bool TForm::event(QEvent* event) {
     case QEvent::Resize:
     case QEvent::Show:
         fitFrame();
+        break;
+    case QEvent::WinIdChange:
+        // A new native window, with the caption-bar hint Qt wrote as it made it.
+        KeepButtonlessCaptionBar(windowHandle());
         break;
     case QEvent::WindowActivate:
         fitFrame();

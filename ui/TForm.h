@@ -10,11 +10,28 @@ class TButton;
 
 // A top-level window built from a form description. Its controls live on the client area,
 // which scrolls when the window is smaller than they need. The form places its outer frame,
-// scales its design to the screen's resolution, moves the focus by the tab order and catches
-// every failure of a click handler, reporting it through ExceptionRaised.
+// scales its design to the screen's resolution (FormScaling.h), keeps its caption bar free of
+// buttons (CaptionBarHint.h), moves the focus by the tab order and catches every failure of a
+// click handler, reporting it through ExceptionRaised.
 //
 // The description sets the window's properties and its controls, each windowed control
 // with a "TabOrder" property; the derived class calls Loaded() once its description is set up.
+//
+// A click and its failure take this path, the one place it is told whole:
+//  1. A TButton is clicked, by the mouse, Space, Enter (TButton::keyPressEvent) or assistive
+//     technology; each ends in QAbstractButton::clicked, on which the button sends its window
+//     a ClickNotification (TButton::notifyWindow).
+//  2. The form's event() receives the notification and calls the button's Click(), inside a
+//     try block (dispatchClick).
+//  3. Click() emits OnClick, which the description binds to the handler by name: uic writes
+//     that connection in setupUi (e.g. Button4's OnClick to TForm1::Button4Click), and a
+//     misspelt name is only a run-time warning.
+//  4. The handler runs; a failure of the core (an Exception) unwinds out of it, through the
+//     direct signal call, back into dispatchClick, which catches it before it can reach Qt's
+//     event loop, and, the handler left, emits ExceptionRaised with the failure's message.
+//  5. TApplication, which connected ExceptionRaised when it created the form, shows the
+//     message in the error box (ErrorBox.h: the period appended, the title as caption), then
+//     gives the focus back; the loop goes on and the window is as the handler left it.
 class TForm : public QScrollArea {
     Q_OBJECT
     // The outer frame, caption bar and border included, at which the window opens.
@@ -58,7 +75,6 @@ class TForm : public QScrollArea {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void scaleToScreen();
     void collectTabOrder();
     void dispatchClick(TButton* sender);
     void fitFrame();

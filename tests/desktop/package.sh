@@ -28,6 +28,7 @@ echo "built $(basename "$deb")"
 # Exactly these files, and nothing else: a stray install rule shows up here.
 expected=(
   ./usr/bin/interpolate
+  ./usr/share/doc/interpolation/copyright
   ./usr/share/man/man1/interpolate.1.gz
 )
 if [[ $with_window == 1 ]]; then
@@ -48,6 +49,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == interpolation ]] || fail "package name is '$(field Package)'"
 [[ $(field Section) == math ]] || fail "section is '$(field Section)'"
 [[ -n $(field Maintainer) && -n $(field Description) ]] || fail "no maintainer or description"
+[[ $(field Maintainer) != *example.* && -z $(field Homepage) ]] ||
+  fail "a placeholder maintainer or home page: '$(field Maintainer)', '$(field Homepage)'"
 depends=$(field Depends)
 echo "Depends: $depends"
 needed=(libc6 libstdc++6)
@@ -62,8 +65,21 @@ result=$("$root/usr/bin/interpolate" 0 5 10 0 100)
 [[ $result == 50 ]] || fail "the unpacked interpolate printed '$result', not 50"
 zcat "$root/usr/share/man/man1/interpolate.1.gz" | "$here/silent.sh" groff -k -Tutf8 -man -ww -z
 
+# The copyright file is Debian's machine-readable format, its code under the GPL 3 or later.
+copyright=$root/usr/share/doc/interpolation/copyright
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+awk '/^Files: \*$/ { files = 1; next } files && /^License:/ { print $2; exit }' "$copyright" |
+  grep -qx 'GPL-3+' || fail "the copyright file does not put the code under GPL-3+"
+grep -qx 'License: GPL-3+' "$copyright" && grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
+  fail "the copyright file lacks the GPL-3+ licence paragraph"
+
 if [[ $with_window == 1 ]]; then
-  "$here/silent.sh" desktop-file-validate --no-hints "$root/usr/share/applications/$id.desktop"
+  "$here/silent.sh" desktop-file-validate "$root/usr/share/applications/$id.desktop"
+  metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" &&
+    grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" ||
+    fail "the AppStream entry lacks its licences"
   appstreamcli validate-tree --no-net --strict "$root" >"$scratch/tree.log" 2>&1 ||
     { cat "$scratch/tree.log"; fail "appstreamcli validate-tree"; }
   file -b "$root/usr/share/icons/hicolor/32x32/apps/$id.png" |
@@ -86,7 +102,7 @@ dpkg -i "$deb"
 result=$(/usr/bin/interpolate 0 5 10 0 100)
 [[ $result == 50 ]] || fail "the installed interpolate printed '$result', not 50"
 if [[ $with_window == 1 ]]; then
-  "$here/silent.sh" desktop-file-validate --no-hints "/usr/share/applications/$id.desktop"
+  "$here/silent.sh" desktop-file-validate "/usr/share/applications/$id.desktop"
 fi
 dpkg --purge interpolation
 for path in "${expected[@]}"; do

@@ -6,10 +6,13 @@ A driver script runs in two halves. `main` starts the display and runs the scrip
 inside `dbus-run-session`, with `--inside SCRATCH` after its own arguments; that second half
 calls the script's `inside` function, which starts the window manager and the program with
 `Desktop`. Every process is ended on the way out, even on failure, and every wait is bounded.
-Debian's /usr/bin/python3 is the interpreter with pyatspi.
+The program's standard error is kept, and anything it printed there, a Qt warning above all,
+fails the run, as in the offscreen suites. Debian's /usr/bin/python3 is the interpreter with
+pyatspi.
 """
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -21,6 +24,11 @@ import time
 WAIT = 20  # seconds for anything the program or the desktop does
 TITLE = "Интерполяция"
 APPLICATION = "interpolation"  # the program's name on the accessibility bus
+
+# The caption-bar hint the window sets: functions and decorations given (1 | 2); move,
+# resize, minimize and close allowed (4 | 2 | 8 | 32), not maximize (16); a border, resize
+# handles and a title (2 | 4 | 8), no window menu (16), minimize (32) or maximize (64) button.
+BUTTONLESS_CAPTION = (0x3, 0x2E, 0xE)
 
 
 class Failure(Exception):
@@ -77,24 +85,41 @@ def end_process(process):
             process.wait(timeout=5)
 
 
-def start_display(scratch):
-    """Starts Xvfb on a free display number, which it reports through a pipe."""
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), start_new_session=True, stdin=subprocess.DEVNULL,
-        stdout=open(os.path.join(scratch, "xvfb.log"), "w"), stderr=subprocess.STDOUT)
-    os.close(write_end)
-    try:
-        ready, _, _ = select.select([read_end], [], [], WAIT)
-        number = os.read(read_end, 64).decode().strip() if ready else ""
-    finally:
-        os.close(read_end)
-    if not number:
+def start_display(scratch, attempts=3):
+    """Starts Xvfb on a free display number, which it reports through a pipe, and returns
+    once the display answers. The machine's displays are shared with whatever else runs on
+    it, so a server that dies or never answers is replaced by one on a new number."""
+    log = os.path.join(scratch, "xvfb.log")
+    for attempt in range(attempts):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), start_new_session=True, stdin=subprocess.DEVNULL,
+            stdout=open(log, "w"), stderr=subprocess.STDOUT)
+        os.close(write_end)
+        try:
+            ready, _, _ = select.select([read_end], [], [], WAIT)
+            number = os.read(read_end, 64).decode().strip() if ready else ""
+        finally:
+            os.close(read_end)
+        display = ":" + number
+
+        def answers():
+            if xvfb.poll() is not None:
+                raise Failure(f"Xvfb on {display} ended with {xvfb.returncode}")
+            return subprocess.run(["xprop", "-display", display, "-root", "-len", "0"],
+                                  capture_output=True, timeout=WAIT).returncode == 0
+
+        try:
+            if number and wait_for(f"the display {display} to answer", answers):
+                return xvfb, display
+        except Failure as failure:
+            print(f"start_display: {failure}; attempt {attempt + 1} of {attempts}",
+                  file=sys.stderr)
         end_group(xvfb)
-        raise Failure("Xvfb did not report a display")
-    return xvfb, ":" + number
+    with open(log, errors="replace") as text:
+        raise Failure(f"Xvfb gave no display that answers; its log:\n{text.read()}")
 
 
 def outside(script, arguments):
@@ -141,62 +166,142 @@ def xprop(*args):
                           check=True).stdout
 
 
-def client_window(title=TITLE):
-    """The X window of the program's main window, by its title."""
+def caption_hint(window, display=None):
+    """The window's _MOTIF_WM_HINTS as numbers, () when it has none; on DISPLAY, or on
+    `display` when given."""
+    listing = xprop(*(("-display", display) if display else ()), "-id", window,
+                    "_MOTIF_WM_HINTS")
+    return tuple(int(v, 0) for v in listing.split("=")[1].split(",")) if "=" in listing else ()
+
+
+def outer_frame(window):
+    """The window's frame on the screen, caption bar and border included, as (x, y, width,
+    height); None until the window manager has announced the frame's extents."""
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True,
+                          timeout=WAIT, check=True).stdout
+    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    x, y = int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
+    width, height = int(fields["Width"]), int(fields["Height"])
+    extents = xprop("-id", window, "_NET_FRAME_EXTENTS")
+    if "=" not in extents:
+        return None
+    left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
+    return (x - left, y - top, width + left + right, height + top + bottom)
+
+
+def client_window(title=TITLE, pid=None):
+    """The X window of the program's main window, by its title, and by the process that
+    owns it when `pid` is given."""
     listing = xprop("-root", "_NET_CLIENT_LIST")
     for window in listing.split("#", 1)[-1].replace(",", " ").split():
-        if f'"{title}"' in xprop("-id", window, "_NET_WM_NAME"):
+        if f'"{title}"' not in xprop("-id", window, "_NET_WM_NAME"):
+            continue
+        if pid is None or xprop("-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
             return window
     return None
 
 
-class Desktop:
-    """Inside the session: openbox on the display, with its settings from the text of an
-    rc.xml when one is given, and the program launched on it with its accessibility bridge
-    on. Leaving the block ends both."""
+def caught_signals(pid):
+    """The signals a process catches and those it ignores, from its /proc status."""
+    with open(f"/proc/{pid}/status") as status:
+        masks = dict(line.split(":", 1) for line in status)
 
-    def __init__(self, scratch, openbox_rc=None):
+    def members(mask):
+        bits = int(masks[mask], 16)
+        return {number for number in range(1, 65) if bits >> (number - 1) & 1}
+
+    return members("SigCgt"), members("SigIgn")
+
+
+class Program:
+    """The program under test, started with its standard error in a file of the scratch
+    folder; `quiet()` fails if it printed anything there."""
+
+    def __init__(self, scratch, command, env, name="program"):
+        self.log = os.path.join(scratch, f"{name}.stderr")
+        with open(self.log, "w") as stderr:
+            self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                            stderr=stderr)
+
+    def __getattr__(self, name):  # pid, wait, poll, send_signal, ...
+        return getattr(self.process, name)
+
+    def quiet(self, expected=()):
+        """Fails on any line of standard error but those that match one of the regular
+        expressions `expected` in full."""
+        with open(self.log, errors="replace") as stderr:
+            printed = [line for line in stderr.read().splitlines()
+                       if not any(re.fullmatch(pattern, line) for pattern in expected)]
+        if printed:
+            raise Failure("the program printed on standard error:\n" + "\n".join(printed))
+
+
+class Desktop:
+    """Inside the session: a window manager on the display (openbox, with its settings from
+    the text of an rc.xml when one is given; metacity; or xfwm4), and the program launched on
+    it with its accessibility bridge on. Leaving the block ends both, and fails when the program
+    printed anything on standard error."""
+
+    def __init__(self, scratch, openbox_rc=None, window_manager="openbox"):
         self.scratch = scratch
         self.openbox_rc = openbox_rc
-        self.openbox = self.program = None
+        self.window_manager = window_manager
+        self.manager = None
+        self.programs = []
 
     def __enter__(self):
-        options = []
-        if self.openbox_rc is not None:
-            rc = os.path.join(self.scratch, "openbox-rc.xml")
-            with open(rc, "w") as file:
-                file.write(self.openbox_rc)
-            options = ["--config-file", rc]
-        self.openbox = subprocess.Popen(
-            ["openbox", "--sm-disable", *options], stdin=subprocess.DEVNULL,
-            stdout=open(os.path.join(self.scratch, "openbox.log"), "w"),
+        if self.window_manager == "openbox":
+            command = ["openbox", "--sm-disable"]
+            if self.openbox_rc is not None:
+                rc = os.path.join(self.scratch, "openbox-rc.xml")
+                with open(rc, "w") as file:
+                    file.write(self.openbox_rc)
+                command += ["--config-file", rc]
+        elif self.window_manager == "xfwm4":
+            command = ["xfwm4", "--compositor=off", "--sm-client-disable"]
+        else:
+            command = [self.window_manager, "--sm-disable"]
+        self.manager = subprocess.Popen(
+            command, stdin=subprocess.DEVNULL,
+            stdout=open(os.path.join(self.scratch, f"{self.window_manager}.log"), "w"),
             stderr=subprocess.STDOUT)
         try:
-            wait_for("the window manager",
+            wait_for(f"the window manager {self.window_manager}",
                      lambda: "window id" in xprop("-root", "_NET_SUPPORTING_WM_CHECK"))
         except BaseException:
-            end_process(self.openbox)
+            end_process(self.manager)
             raise
         return self
 
-    def launch(self, program):
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.program = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL)
-        return self.program
+    def launch(self, program, *, prefix=(), env=None):
+        """Starts the program on X11 (behind the command `prefix`, if any, such as
+        `env --default-signal=INT`), with `env` added to the environment."""
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(env or {}))
+        started = Program(self.scratch, [*prefix, program], environment,
+                          f"program-{len(self.programs)}")
+        self.programs.append(started)
+        return started
 
-    def __exit__(self, *exception):
-        end_process(self.program)
-        end_process(self.openbox)
+    def __exit__(self, kind, *exception):
+        for program in self.programs:
+            end_process(program.process)
+        end_process(self.manager)
+        if kind is None:
+            for program in self.programs:
+                program.quiet()
         return False
 
 
-def accessible_application(name=APPLICATION):
-    """The program's root on the accessibility bus, once it has registered there."""
+def accessible_application(name=APPLICATION, pid=None):
+    """The program's root on the accessibility bus, once it has registered there; that of
+    the process `pid`, when given, among several."""
     import pyatspi
 
     def application():
         desktop = pyatspi.Registry.getDesktop(0)
-        return next((a for a in desktop if a is not None and a.name == name), None)
+        return next((a for a in desktop if a is not None and a.name == name
+                     and (pid is None or a.get_process_id() == pid)), None)
 
     return wait_for("the program on the accessibility bus", application)
 

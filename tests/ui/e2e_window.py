@@ -8,28 +8,13 @@ error box quoting a Cyrillic field and dismisses it, resets, and exits with code
 process it starts is ended on the way out, and every wait is bounded.
 """
 
-import subprocess
 import sys
 
-from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application,
-                             client_window, control, find, has_state, main, press, text_of,
-                             type_into, wait_for, xprop)
+from desktop_session import (BUTTONLESS_CAPTION, TITLE, WAIT, Desktop, Failure,
+                             accessible_application, caption_hint, client_window, control, find,
+                             has_state, main, outer_frame, press, text_of, type_into, wait_for)
 
 FRAME = (402, 375, 400, 280)
-MWM_FUNC_ALL, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 1, 8, 16, 32
-
-
-def outer_frame(window):
-    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True,
-                          timeout=WAIT, check=True).stdout
-    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    x, y = int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
-    width, height = int(fields["Width"]), int(fields["Height"])
-    extents = xprop("-id", window, "_NET_FRAME_EXTENTS")
-    if "=" not in extents:
-        return None
-    left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
-    return (x - left, y - top, width + left + right, height + top + bottom)
 
 
 def inside(program, scratch):
@@ -48,12 +33,9 @@ def drive(app):
     frame = wait_for(f"the outer frame at {FRAME}",
                      lambda: outer_frame(window) == FRAME and outer_frame(window))
     print("e2e: outer frame", frame)
-    hints = [int(v, 0) for v in xprop("-id", window, "_MOTIF_WM_HINTS").split("=")[1]
-             .split(",")]
-    flags, functions = hints[0], hints[1]
-    if not flags & 1 or functions & (MWM_FUNC_ALL | MWM_FUNC_MINIMIZE |
-                                     MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE):
-        raise Failure(f"caption bar hint allows buttons: _MOTIF_WM_HINTS {hints}")
+    hints = caption_hint(window)
+    if hints[:3] != BUTTONLESS_CAPTION:
+        raise Failure(f"caption-bar hint {hints}, not {BUTTONLESS_CAPTION}")
 
     accessible_app = accessible_application()
     fields = {name: control(accessible_app, "text", name)

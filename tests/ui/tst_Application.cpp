@@ -1,13 +1,16 @@
-// The application around the window: the error box, the decimal separator of the user's
-// locale and the desktop's regional format, and the exit code.
+// The application around the window, set up as the program's entry sets it up: the title,
+// the error box, the decimal separator of the user's locale and the desktop's regional
+// format, the window system in a Wayland session, and the exit code, also at log-off.
 
 #include "QtTestSupport.h"
 
 #include "ErrorBox.h"
 #include "FormatSettings.h"
+#include "Startup.h"
 #include "SystemLocale.h"
 #include "TApplication.h"
 #include "Unit1.h"
+#include "WindowSystem.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -25,6 +28,8 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <csignal>
 
 namespace {
 
@@ -110,6 +115,10 @@ SeenBox clickShowingBox(QWidget* button, std::function<void(QMessageBox*)> close
 bool lcAllSet() {
     return !qEnvironmentVariableIsEmpty("LC_ALL");
 }
+
+// Whether SIGINT came ignored, as to a background job of a non-interactive shell; the
+// program then leaves it so.
+bool sigintInheritedIgnored = false;
 
 } // namespace
 
@@ -453,6 +462,61 @@ class ApplicationTest : public QObject {
         QTRY_COMPARE(DecimalSeparator(), ',');
     }
 
+    void windowSystem_data() {
+        QTest::addColumn<QByteArray>("sessionType");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("xwayland");
+        // An empty text stands for an unset variable.
+        QTest::newRow("Wayland session with XWayland")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray()
+            << QStringList() << true;
+        QTest::newRow("compositor socket alone, with XWayland")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray(":1") << QByteArray()
+            << QStringList() << true;
+        QTest::newRow("session type alone, with XWayland")
+            << QByteArray("wayland") << QByteArray() << QByteArray(":0") << QByteArray()
+            << QStringList() << true;
+        QTest::newRow("Wayland without an X server")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray() << QByteArray()
+            << QStringList() << false;
+        QTest::newRow("QT_QPA_PLATFORM chosen")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0")
+            << QByteArray("wayland") << QStringList() << false;
+        QTest::newRow("-platform chosen")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray()
+            << QStringList{"-platform", "wayland"} << false;
+        QTest::newRow("--platform chosen")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray()
+            << QStringList{"--platform", "wayland"} << false;
+        QTest::newRow("X11 session") << QByteArray("x11") << QByteArray() << QByteArray(":0")
+                                     << QByteArray() << QStringList() << false;
+        QTest::newRow("text console") << QByteArray("tty") << QByteArray() << QByteArray()
+                                      << QByteArray() << QStringList() << false;
+    }
+    void windowSystem() {
+        QFETCH(QByteArray, sessionType);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, platform);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, xwayland);
+        const auto unsetIfEmpty = [](const QByteArray& value) {
+            return value.isEmpty() ? nullptr : value.constData();
+        };
+        const SessionEnvironment session{unsetIfEmpty(sessionType), unsetIfEmpty(waylandDisplay),
+                                         unsetIfEmpty(display), unsetIfEmpty(platform)};
+        QList<QByteArray> bytes{"interpolation"};
+        for (const QString& argument : arguments)
+            bytes << argument.toUtf8();
+        std::vector<const char*> argv;
+        for (const QByteArray& argument : bytes)
+            argv.push_back(argument.constData());
+        QCOMPARE(PreferXWayland(session, static_cast<int>(argv.size()), argv.data()), xwayland);
+    }
+
     // These end the message loop, so they come last.
     void exitEndsRunWithZero() {
         QTimer::singleShot(0, [] { QTest::mouseClick(Form1->Button3, Qt::LeftButton); });
@@ -469,6 +533,65 @@ class ApplicationTest : public QObject {
         QCOMPARE(application.Run(), 0);
         QVERIFY(!Form1->isVisible());
     }
+
+    void terminationSignalEndsRunWithZero_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM, log-off") << SIGTERM;
+        QTest::newRow("SIGHUP, terminal gone") << SIGHUP;
+        QTest::newRow("SIGINT, Ctrl+C") << SIGINT;
+    }
+    void terminationSignalEndsRunWithZero() {
+        QFETCH(int, signal);
+        if (signal == SIGINT && sigintInheritedIgnored)
+            QSKIP("SIGINT came ignored, and stays so");
+        QTimer::singleShot(0, [signal] { std::raise(signal); });
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(!Form1->isVisible());
+    }
+
+    void terminationSignalEndsRunWhateverElseIsUp() {
+        // Another top-level window of the program's own would keep the loop going after the
+        // main window closes; log-off ends it all the same. Should it not, the window is
+        // closed after a few seconds, so that the fault fails rather than hangs.
+        QWidget other;
+        other.show();
+        bool outlived = false;
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(5'000, &other, [&] {
+            outlived = true;
+            other.close();
+        });
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(!outlived);
+        QVERIFY(!Form1->isVisible());
+    }
+
+    void terminationSignalEndsErrorBoxAndRun() {
+        // Log-off while an error box is up: the box's own loop ends, then the main loop. A box
+        // still up a few seconds after the signal is recorded and closed, so a fault fails
+        // rather than hangs.
+        bool signalled = false;
+        bool boxOutlivedSignal = false;
+        QElapsedTimer sinceSignal;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!signalled && box) {
+                signalled = true;
+                sinceSignal.start();
+                std::raise(SIGTERM);
+            } else if (signalled && box && sinceSignal.hasExpired(5'000)) {
+                boxOutlivedSignal = true;
+                box->close();
+            }
+        });
+        poll.start(10);
+        QTimer::singleShot(0, [] { QTest::mouseClick(Form1->Button4, Qt::LeftButton); });
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(signalled);
+        QVERIFY(!boxOutlivedSignal);
+        QVERIFY(!Form1->isVisible());
+    }
 };
 
 int main(int argc, char* argv[]) {
@@ -478,9 +601,12 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("GSETTINGS_BACKEND", "keyfile");
 
+    struct sigaction sigint;
+    sigaction(SIGINT, nullptr, &sigint);
+    sigintInheritedIgnored = sigint.sa_handler == SIG_IGN;
+
     TApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Интерполяция"));
-    application.CreateForm(Form1);
+    SetUpApplication(application);
     ApplicationTest test(application);
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,0 +1,161 @@
+"""The program in a Wayland session: weston's headless back end with XWayland, in a runtime
+folder of its own, with XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY set.
+
+    e2e_wayland.py PROGRAM
+
+With an X server at hand the program runs on X11 (its platform plugin is xcb), and its window
+is found on XWayland's display, 400x280 with the buttonless caption-bar hint; weston's own X11
+window manager places it, not the program. With QT_QPA_PLATFORM=wayland, with no DISPLAY, and
+with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run ends with
+SIGTERM and status 0, and prints nothing on standard error but, in the last case, Qt's
+report of the X server it could not reach. Every process it starts is ended on the way out, and every wait
+is bounded.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import traceback
+
+from desktop_session import (BUTTONLESS_CAPTION, TITLE, WAIT, Failure, Program, caption_hint,
+                             caught_signals, end_group, end_process, wait_for, xprop)
+
+SOCKET = "interpolation-wayland"
+SIZE = (400, 280)
+GONE_DISPLAY = ":4093"  # no X server is expected to listen there
+UNREACHABLE = (rf"qt\.qpa\.xcb: could not connect to display {GONE_DISPLAY}",
+               r'qt\.qpa\.plugin: Could not load the Qt platform plugin "xcb" in "" even though'
+               r" it was found\.")
+
+
+def start_weston(scratch):
+    """Starts weston headless with XWayland; returns it and the X display it announces."""
+    log = os.path.join(scratch, "weston.log")
+    weston = subprocess.Popen(
+        ["weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland",
+         f"--socket={SOCKET}", f"--log={log}", "--width=1280", "--height=1024"],
+        env=dict(os.environ, XDG_RUNTIME_DIR=scratch), start_new_session=True,
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+
+    def announced():
+        if weston.poll() is not None:
+            raise Failure(f"weston ended with {weston.returncode}")
+        with open(log) as text:
+            found = re.search(r"xserver listening on display (:\d+)", text.read())
+        return found and os.path.exists(os.path.join(scratch, SOCKET)) and found.group(1)
+
+    try:
+        return weston, wait_for("weston and its X display", announced)
+    except BaseException:
+        end_group(weston)
+        raise
+
+
+def plugins(pid):
+    """The Qt platform plugins the process has loaded."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return set(re.findall(r"/(libq[\w-]+)\.so", maps.read())) & {"libqxcb",
+                                                                     "libqwayland-generic"}
+
+
+def x_window(display, pid):
+    """The program's main window on the X display, by its title and process."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=dict(os.environ, DISPLAY=display),
+                          capture_output=True, text=True, timeout=WAIT, check=True).stdout
+    for window in re.findall(rf'^\s*(0x[0-9a-f]+) "{TITLE}": \(', tree, re.MULTILINE):
+        if xprop("-display", display, "-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
+            return window
+    return None
+
+
+def size(display, window):
+    info = subprocess.run(["xwininfo", "-display", display, "-id", window],
+                          capture_output=True, text=True, timeout=WAIT, check=True).stdout
+    return (int(re.search(r"Width: (\d+)", info).group(1)),
+            int(re.search(r"Height: (\d+)", info).group(1)))
+
+
+def end_with_sigterm(app, what, expected=()):
+    wait_for("the program to catch SIGTERM", lambda: signal.SIGTERM in caught_signals(app.pid)[0])
+    app.send_signal(signal.SIGTERM)
+    try:
+        code = app.wait(timeout=WAIT)
+    except subprocess.TimeoutExpired:
+        end_process(app.process)
+        with open(app.log, errors="replace") as stderr:
+            printed = stderr.read()
+        raise Failure(f"{what}: SIGTERM did not end the program; it printed:\n{printed}") \
+            from None
+    app.quiet(expected)
+    if code != 0:
+        raise Failure(f"{what}: SIGTERM ended the program with {code}, not 0")
+
+
+def drive(program, scratch, display, started):
+    """Runs the four cases; every program it starts goes into `started`."""
+    session = {key: value for key, value in os.environ.items()
+               if not key.startswith(("LC_", "QT_", "DBUS_", "AT_SPI", "WAYLAND_"))
+               and key != "DISPLAY"}
+    session.update(XDG_RUNTIME_DIR=scratch, XDG_CONFIG_HOME=scratch, HOME=scratch,
+                   XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY=SOCKET, DISPLAY=display,
+                   LANG="ru_RU.UTF-8", GSETTINGS_BACKEND="memory")
+
+    app = Program(scratch, [program], session, "on-xwayland")
+    started.append(app)
+    loaded = wait_for("a platform plugin", lambda: plugins(app.pid))
+    if loaded != {"libqxcb"}:
+        raise Failure(f"with XWayland at hand the program loaded {loaded}, not xcb")
+    window = wait_for("the main window on the X display", lambda: x_window(display, app.pid))
+    hints = caption_hint(window, display)
+    if hints[:3] != BUTTONLESS_CAPTION:
+        raise Failure(f"caption-bar hint {hints}, not {BUTTONLESS_CAPTION}")
+    wait_for(f"the window {SIZE[0]}x{SIZE[1]}", lambda: size(display, window) == SIZE)
+    end_with_sigterm(app, "on XWayland")
+    print(f"wayland: an X11 client on XWayland's {display}, {SIZE[0]}x{SIZE[1]}, hint {hints}")
+
+    for what, change, expected in (
+            ("QT_QPA_PLATFORM=wayland", {"QT_QPA_PLATFORM": "wayland"}, ()),
+            ("no X server", {"DISPLAY": None}, ()),
+            ("an X server that is gone", {"DISPLAY": GONE_DISPLAY}, UNREACHABLE)):
+        env = {key: value for key, value in {**session, **change}.items() if value is not None}
+        if "LSAN_OPTIONS" in env:
+            # Qt's Wayland plugin and the EGL driver it unloads leave allocations at exit that
+            # LeakSanitizer cannot even name; the program's own code is held on X11 above.
+            env["LSAN_OPTIONS"] += ":detect_leaks=0"
+        app = Program(scratch, [program], env, f"native-{len(started)}")
+        started.append(app)
+        wait_for(f"the Wayland plugin, with {what}",
+                 lambda: "libqwayland-generic" in plugins(app.pid))
+        end_with_sigterm(app, what, expected)
+        print(f"wayland: with {what}, a native Wayland client")
+
+
+def main(arguments):
+    if len(arguments) != 1:
+        sys.exit(__doc__)
+    scratch = tempfile.mkdtemp(prefix="interpolation-wayland-")
+    os.chmod(scratch, 0o700)
+    weston = None
+    started = []
+    try:
+        weston, display = start_weston(scratch)
+        drive(arguments[0], scratch, display, started)
+        print("wayland: passed")
+        return 0
+    except Exception as failure:
+        traceback.print_exc()
+        print(f"wayland: FAILED: {failure!r}", file=sys.stderr)
+        return 1
+    finally:
+        for app in started:
+            end_process(app.process)
+        end_group(weston)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
