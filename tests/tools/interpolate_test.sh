@@ -3,7 +3,7 @@
 # the locale's separator, and every way reading, writing and memory can fail.
 # Usage: interpolate_test.sh COMMAND... (the program, behind an emulator in a cross build)
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
-# CLI_CASES, the writer of the differential requests; SANITIZED=1 leaves out the rows
+# CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
 # under an address-space limit.
 set -uo pipefail
 tool=("$@")
@@ -174,8 +174,8 @@ fi
 
 # Memory: a line costs about its length, once more for a message that quotes it; when
 # memory runs out anyway the answers before the line are written whole, then the line's
-# number. Not under sanitizers, whose shadow memory alone is beyond these limits.
-if [[ ${SANITIZED:-0} != 1 ]]; then
+# number. Not under sanitizers or an emulator, whose own mappings are beyond these limits.
+if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     for jobs in 1 4; do
         { printf '0\t5\t10\t0\t100\n'; head -c 100000000 /dev/zero | tr '\0' '\t'; printf '\n'; } |
             (ulimit -v 250000 && exec "${tool[@]}" -s . -j $jobs) >"$scratch/out" 2>"$scratch/err"
