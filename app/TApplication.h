@@ -11,7 +11,8 @@
 // The application object: its title, the windows it owns (the first created is the main
 // window, whose closing ends the program), the message loop, and the error box for every
 // failure that leaves a click handler. It reads the decimal separator from the user's locale
-// at start and again whenever the desktop's regional format changes.
+// at start, and, once the main window is on the screen, follows the regional format of the
+// session's desktop where that desktop keeps one (see RegionWatch.h and SystemLocale.h).
 class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);
@@ -40,5 +41,5 @@ class TApplication : public QApplication {
 
     QString title_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    RegionWatch regionWatch_;
+    std::unique_ptr<RegionWatch> regionWatch_;
 };
