@@ -178,11 +178,13 @@ class PlasmaSessionTest : public QObject {
         QTRY_COMPARE(DecimalSeparator(), ',');
     }
 
-    void removedFileGivesSessionLocale() {
+    void removedFileGivesSessionLocaleAndNewFileIsFollowed() {
         QVERIFY(replacePlasmaLocalerc("[Formats]\nLANG=en_US.UTF-8\n"));
         QTRY_COMPARE(DecimalSeparator(), '.');
         QVERIFY(QFile::remove(plasmaLocalerc()));
         QTRY_COMPARE(DecimalSeparator(), ',');
+        QVERIFY(replacePlasmaLocalerc("[Formats]\nLANG=en_US.UTF-8\n"));
+        QTRY_COMPARE(DecimalSeparator(), '.');
     }
 
     void noGioMapped() { QVERIFY(!gioMapped()); }
