@@ -138,13 +138,12 @@ session() {
   else
     print_ratio "  $name: calculator / minimal window, peak memory" "$memory_ratio" 1.10
   fi
+  # Only the plain session must keep them out; in GNOME's they show that the watch came.
+  local verdict=
   if [[ $name == plain ]]; then
-    if ((gio == 0)); then
-      echo "  plain: GLib object system, GIO or dconf mapped in the calculator: in none of $runs runs  ok"
-    else
-      echo "  plain: GLib object system, GIO or dconf mapped in the calculator: in $gio of $runs runs  FAILED"
-    fi
+    ((gio == 0)) && verdict="  ok" || verdict="  FAILED"
   fi
+  echo "  $name: GLib object system, GIO or dconf mapped in the calculator: in $gio of $runs runs$verdict"
 }
 
 for name in "${sessions[@]}"; do
