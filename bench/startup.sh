@@ -15,7 +15,7 @@
 # Without the calculator built, the minimal window is timed against itself.
 #
 # Usage: bench/startup.sh [--runs N] [--desktop plain|GNOME|KDE] [BUILD_DIR]
-#        (defaults: 10 runs, every session, build/default)
+#        (defaults: 20 runs, every session, build/default)
 set -euo pipefail
 source "$(dirname "$0")/stats.sh"
 
@@ -25,7 +25,7 @@ if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 
-runs=10
+runs=20
 sessions=(plain GNOME KDE)
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
