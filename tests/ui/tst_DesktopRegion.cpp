@@ -125,7 +125,8 @@ class GnomeSessionTest : public QObject {
     }
 };
 
-// ctest: XDG_DATA_DIRS names an empty folder, so GIO finds no schema, and LANG is ru_RU.
+// ctest: XDG_DATA_DIRS names an empty folder, so GIO finds no schema, or only others through
+// GSETTINGS_SCHEMA_DIR; LANG is ru_RU.
 class GnomeWithoutSchemaTest : public QObject {
     Q_OBJECT
 
