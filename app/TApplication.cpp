@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "AfterFirstFrame.h"
 #include "DisabledForms.h"
 #include "ErrorBox.h"
 #include "FormatSettings.h"
@@ -13,9 +14,7 @@
 #include <QPixmap>
 #include <QPointer>
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv),
-      regionWatch_([this](const QString& region) { regionChanged(region); }) {
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     SetDecimalSeparator(SystemDecimalSeparator());
     setDesktopFileName(QStringLiteral(INTERPOLATION_APP_ID));
     setWindowIcon(QIcon(QPixmap(icon_xpm)));
@@ -35,6 +34,12 @@ void TApplication::SetTitle(const QString& title) {
 void TApplication::adopt(TForm* form) {
     forms_.emplace_back(form);
     connect(form, &TForm::ExceptionRaised, this, &TApplication::ShowException);
+    // The desktop's regional format is read once the main window is on the screen.
+    if (forms_.size() == 1)
+        AfterFirstFrame(form, [this] {
+            regionWatch_ =
+                StartRegionWatch([this](const QString& region) { regionChanged(region); });
+        });
 }
 
 int TApplication::Run() {

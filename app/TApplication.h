@@ -12,7 +12,8 @@
 // The application object: its title, the windows it owns (the first created is the main
 // window, whose closing ends the program), the message loop, and the error box for every
 // failure that leaves a click handler. It reads the decimal separator from the user's locale
-// at start and again whenever the desktop's regional format changes.
+// at start, and, once the main window is on the screen, follows the regional format of the
+// session's desktop where that desktop keeps one (see RegionWatch.h and SystemLocale.h).
 class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);
@@ -43,5 +44,5 @@ class TApplication : public QApplication {
     // Qt's own texts (the box's buttons, the fields' context menus) in the user's language.
     QTranslator qtTexts_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    RegionWatch regionWatch_;
+    std::unique_ptr<RegionWatch> regionWatch_;
 };

@@ -1,6 +1,7 @@
 // measure_startup PROGRAM [ARG]...: starts PROGRAM on the X display of $DISPLAY and prints
-// two figures: the milliseconds from launch until a window of that process is mapped and
-// viewable, and the process's peak resident memory in KiB, read just before it is ended.
+// three figures: the milliseconds from launch until a window of that process is mapped and
+// viewable; the process's peak resident memory in KiB, read just before it is ended; and 1
+// when the GLib object system, GIO or dconf is mapped in the process by then, else 0.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -80,6 +81,17 @@ long peakResidentKiB(pid_t pid) {
     return -1;
 }
 
+bool gioMapped(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/libgobject-2.0.so") != std::string::npos ||
+            line.find("/libgio-2.0.so") != std::string::npos ||
+            line.find("/libdconf") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // Errors from windows that vanish while being looked at are expected.
 int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
@@ -135,6 +147,7 @@ int main(int argc, char** argv) {
     if (shown)
         std::this_thread::sleep_for(kSettle);
     const long peak = peakResidentKiB(pid);
+    const bool gio = gioMapped(pid);
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
     XCloseDisplay(display);
@@ -143,6 +156,6 @@ int main(int argc, char** argv) {
                      static_cast<long long>(kTimeout.count()));
         return 1;
     }
-    std::printf("%.1f %ld\n", milliseconds, peak);
+    std::printf("%.1f %ld %d\n", milliseconds, peak, gio ? 1 : 0);
     return 0;
 }

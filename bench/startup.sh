@@ -3,11 +3,19 @@
 # toolkit's floor), both built in the same tree: from launch until the window is mapped and
 # viewable, and the peak resident memory of the process once it shows. Runs under a private
 # Xvfb with openbox and a session bus of its own, after one warm-up run of each, the two
-# programs taking turns; prints the medians and the ratios. Budget: within 1.10x of the
-# minimal window in both.
+# programs taking turns; prints the medians and the ratios.
+#
+# Three sessions, as XDG_CURRENT_DESKTOP names them to both programs, each with a scratch
+# configuration folder:
+#   plain  (no desktop named)  start-up and peak memory within 1.10x, and no GLib object
+#                              system, GIO or dconf mapped in the calculator;
+#   GNOME  (schema installed)  start-up within 1.10x (the region watch comes after the
+#                              first frame); peak memory reported;
+#   KDE    (a plasma-localerc) start-up and peak memory within 1.10x.
 # Without the calculator built, the minimal window is timed against itself.
 #
-# Usage: bench/startup.sh [--runs N] [BUILD_DIR]   (defaults: 10 runs, build/default)
+# Usage: bench/startup.sh [--runs N] [--desktop plain|GNOME|KDE] [BUILD_DIR]
+#        (defaults: 20 runs, every session, build/default)
 set -euo pipefail
 source "$(dirname "$0")/stats.sh"
 
@@ -17,10 +25,17 @@ if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 
-runs=10
+runs=20
+sessions=(plain GNOME KDE)
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
+    --desktop)
+      case $2 in
+        plain | GNOME | KDE) sessions=("$2") ;;
+        *) echo "startup.sh: --desktop is plain, GNOME or KDE, not '$2'" >&2; exit 2 ;;
+      esac
+      shift 2 ;;
     *) echo "startup.sh: unknown option '$1'" >&2; exit 2 ;;
   esac
 done
@@ -67,32 +82,70 @@ for ((i = 0; i < 100; ++i)); do
   sleep 0.05
 done
 
-# Prints "milliseconds KiB" for one launch.
+# Prints "milliseconds KiB gio" for one launch.
 once() {
   "$measure" "$1" 2>>"$work/programs.log"
 }
 
-once "$minimal" >/dev/null
-once "$calculator" >/dev/null
-: >"$work/minimal"
-: >"$work/calculator"
-for ((run = 0; run < runs; ++run)); do
-  # The order alternates, so that neither program always runs on the heels of the other.
-  if ((run % 2 == 0)); then
-    once "$minimal" >>"$work/minimal"
-    once "$calculator" >>"$work/calculator"
-  else
-    once "$calculator" >>"$work/calculator"
-    once "$minimal" >>"$work/minimal"
-  fi
-done
+# session NAME: both programs in the session NAME, taking turns; prints the figures.
+session() {
+  local name=$1
+  export XDG_CONFIG_HOME=$work/config-$name
+  mkdir -p "$XDG_CONFIG_HOME"
+  case $name in
+    plain) unset XDG_CURRENT_DESKTOP ;;
+    GNOME)
+      export XDG_CURRENT_DESKTOP=GNOME
+      gsettings list-keys org.gnome.system.locale 2>/dev/null | grep -qx region ||
+        { echo "startup.sh: GNOME's org.gnome.system.locale schema is not installed" >&2; exit 1; } ;;
+    KDE)
+      export XDG_CURRENT_DESKTOP=KDE
+      printf '[Formats]\nLANG=en_US.UTF-8\n' >"$XDG_CONFIG_HOME/plasma-localerc" ;;
+  esac
 
-column() { cut -d' ' -f"$2" "$1" | median; }
-mt=$(column "$work/minimal" 1) mm=$(column "$work/minimal" 2)
-ct=$(column "$work/calculator" 1) cm=$(column "$work/calculator" 2)
-awk -v runs="$runs" -v mt="$mt" -v mm="$mm" -v ct="$ct" -v cm="$cm" 'BEGIN {
-  printf "minimal window: start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", mt, mm, runs
-  printf "calculator:     start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", ct, cm, runs
-}'
-print_ratio "calculator / minimal window, start-up" "$(awk -v a="$ct" -v b="$mt" 'BEGIN { print a / b }')" 1.10
-print_ratio "calculator / minimal window, peak memory" "$(awk -v a="$cm" -v b="$mm" 'BEGIN { print a / b }')" 1.10
+  once "$minimal" >/dev/null
+  once "$calculator" >/dev/null
+  : >"$work/minimal"
+  : >"$work/calculator"
+  for ((run = 0; run < runs; ++run)); do
+    # The order alternates, so that neither program always runs on the heels of the other.
+    if ((run % 2 == 0)); then
+      once "$minimal" >>"$work/minimal"
+      once "$calculator" >>"$work/calculator"
+    else
+      once "$calculator" >>"$work/calculator"
+      once "$minimal" >>"$work/minimal"
+    fi
+  done
+
+  column() { cut -d' ' -f"$2" "$1" | median; }
+  local mt mm ct cm gio
+  mt=$(column "$work/minimal" 1) mm=$(column "$work/minimal" 2)
+  ct=$(column "$work/calculator" 1) cm=$(column "$work/calculator" 2)
+  gio=$(awk '$3 == 1' "$work/calculator" | wc -l)
+  local time_ratio memory_ratio
+  time_ratio=$(awk -v a="$ct" -v b="$mt" 'BEGIN { print a / b }')
+  memory_ratio=$(awk -v a="$cm" -v b="$mm" 'BEGIN { print a / b }')
+  echo "session $name:"
+  awk -v runs="$runs" -v mt="$mt" -v mm="$mm" -v ct="$ct" -v cm="$cm" 'BEGIN {
+    printf "  minimal window: start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", mt, mm, runs
+    printf "  calculator:     start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", ct, cm, runs
+  }'
+  print_ratio "  $name: calculator / minimal window, start-up" "$time_ratio" 1.10
+  if [[ $name == GNOME ]]; then
+    printf '  %s: calculator / minimal window, peak memory: %.3f (reported, no budget)\n' \
+      "$name" "$memory_ratio"
+  else
+    print_ratio "  $name: calculator / minimal window, peak memory" "$memory_ratio" 1.10
+  fi
+  # Only the plain session must keep them out; in GNOME's they show that the watch came.
+  local verdict=
+  if [[ $name == plain ]]; then
+    ((gio == 0)) && verdict="  ok" || verdict="  FAILED"
+  fi
+  echo "  $name: GLib object system, GIO or dconf mapped in the calculator: in $gio of $runs runs$verdict"
+}
+
+for name in "${sessions[@]}"; do
+  session "$name"
+done

@@ -20,6 +20,8 @@ install(TARGETS interpolate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install_man_page(${PROJECT_SOURCE_DIR}/tools/interpolate.1)
 if(TARGET interpolation)
   install(TARGETS interpolation RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The program finds the module by its path relative to the program (app/CMakeLists.txt).
+  install(TARGETS region_watch_gnome LIBRARY DESTINATION ${INTERPOLATION_MODULE_DIR})
   install_man_page(${PROJECT_SOURCE_DIR}/app/desktop/interpolation.1)
 endif()
 

@@ -23,7 +23,10 @@ QSize TStaticText::sizeHint() const {
 
 bool TStaticText::event(QEvent* event) {
     const bool handled = QLabel::event(event);
-    if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange)
+    // Until it is polished a caption's font is still being set up (the form's, then scaled),
+    // and measuring each step would load a font the window never shows.
+    if (event->type() == QEvent::Polish ||
+        (event->type() == QEvent::FontChange && testAttribute(Qt::WA_WState_Polished)))
         resize(sizeHint());
     return handled;
 }

@@ -34,6 +34,7 @@ expected=(
 if [[ $with_window == 1 ]]; then
   expected+=(
     ./usr/bin/interpolation
+    ./usr/lib/interpolation/libinterpolation-region-gnome.so
     ./usr/share/applications/"$id".desktop
     ./usr/share/icons/hicolor/32x32/apps/"$id".png
     ./usr/share/icons/hicolor/scalable/apps/"$id".svg
@@ -54,7 +55,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 needed=(libc6 libstdc++6)
-[[ $with_window == 1 ]] && needed+=(libqt6widgets6)
+# The GNOME region watch module brings GLib's.
+[[ $with_window == 1 ]] && needed+=(libqt6widgets6 libglib2.0-0)
 for library in "${needed[@]}"; do
   [[ ", $depends," == *", $library ("* ]] || fail "Depends lacks a versioned $library"
 done

@@ -1,13 +1,13 @@
 // The application around the window, set up as the program's entry sets it up: the title,
-// the error box, the decimal separator of the user's locale and the desktop's regional
-// format, the window system in a Wayland session, and the exit code, also at log-off.
+// the error box, the decimal separator of the user's locale, the window system in a Wayland
+// session, and the exit code, also at log-off. The desktop's regional format is
+// tst_DesktopRegion's.
 
 #include "QtTestSupport.h"
 
 #include "ErrorBox.h"
 #include "FormatSettings.h"
 #include "Startup.h"
-#include "SystemLocale.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "WindowSystem.h"
@@ -19,7 +19,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -112,10 +111,6 @@ SeenBox clickShowingBox(QWidget* button, std::function<void(QMessageBox*)> close
     return seen;
 }
 
-bool lcAllSet() {
-    return !qEnvironmentVariableIsEmpty("LC_ALL");
-}
-
 // Whether SIGINT came ignored, as to a background job of a non-interactive shell; the
 // program then leaves it so.
 bool sigintInheritedIgnored = false;
@@ -131,13 +126,6 @@ class ApplicationTest : public QObject {
         TEdit* fields[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5};
         for (int i = 0; i < 5; ++i)
             fields[i]->setText(texts[i]);
-    }
-    void setRegion(const QString& region) {
-        QProcess gsettings;
-        gsettings.start(QStringLiteral("gsettings"),
-                        {"set", "org.gnome.system.locale", "region", region});
-        QVERIFY2(gsettings.waitForFinished(10'000), "gsettings did not finish");
-        QCOMPARE(gsettings.exitCode(), 0);
     }
     void showWindowAnew() {
         Form1->show();
@@ -440,28 +428,6 @@ class ApplicationTest : public QObject {
         QCOMPARE(Form1->Label1->text(), QStringLiteral("1,5"));
     }
 
-    void separatorFollowsRegion() {
-        if (lcAllSet()) {
-            // LC_ALL outranks the desktop's regional format.
-            QCOMPARE(RegionDecimalSeparator(QStringLiteral("en_US.UTF-8")), ',');
-            return;
-        }
-        setRegion(QStringLiteral("en_US.UTF-8"));
-        QTRY_COMPARE(DecimalSeparator(), '.');
-        setFields({"0", "0.5", "1", "0", "3"});
-        QTest::mouseClick(Form1->Button4, Qt::LeftButton);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("1.5"));
-
-        setRegion(QStringLiteral("ru_RU.UTF-8"));
-        QTRY_COMPARE(DecimalSeparator(), ',');
-        // A separator of more than one byte falls back to the point.
-        setRegion(QStringLiteral("ar_EG.UTF-8"));
-        QTRY_COMPARE(DecimalSeparator(), '.');
-        // No region of its own: the locale the session started with.
-        setRegion(QString());
-        QTRY_COMPARE(DecimalSeparator(), ',');
-    }
-
     void windowSystem_data() {
         QTest::addColumn<QByteArray>("sessionType");
         QTest::addColumn<QByteArray>("waylandDisplay");
@@ -596,10 +562,6 @@ class ApplicationTest : public QObject {
 
 int main(int argc, char* argv[]) {
     PrivateRuntimeDirectory runtime;
-    // The desktop's settings, as a scratch key file that the test changes from outside.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    qputenv("GSETTINGS_BACKEND", "keyfile");
 
     struct sigaction sigint;
     sigaction(SIGINT, nullptr, &sigint);

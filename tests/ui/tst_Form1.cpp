@@ -153,6 +153,15 @@ class Form1Test : public QObject {
         QCOMPARE(form->frameGeometry().size(), QSize(400, 280));
     }
 
+    void captionFollowsItsFontOnceShown() {
+        showActive();
+        TStaticText* caption = form->StaticText1;
+        QFont larger = caption->font();
+        larger.setPixelSize(2 * larger.pixelSize());
+        caption->setFont(larger);
+        QCOMPARE(caption->size(), caption->sizeHint());
+    }
+
     void interpolate_data() {
         QTest::addColumn<char>("separator");
         QTest::addColumn<QStringList>("texts");

@@ -1,0 +1,304 @@
+// The regional format of the session's desktop, followed by the running application: in a
+// GNOME session through the run-time module, in a Plasma session through plasma-localerc, and
+// in any other session not at all. The first argument names the session the run plays
+// (gnome, plasma or plain); ctest gives it the locale variables.
+
+#include "QtTestSupport.h"
+
+#include "FormatSettings.h"
+#include "RegionWatch.h"
+#include "RegionWatchPlasma.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The GLib object system, GIO and dconf: what the GNOME watch brings into the process.
+bool gioMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/maps");
+    const QByteArray all = maps.readAll();
+    return all.contains("/libgobject-2.0.so") || all.contains("/libgio-2.0.so") ||
+           all.contains("/libdconf");
+}
+
+bool lcAllSet() {
+    return !qEnvironmentVariableIsEmpty("LC_ALL");
+}
+
+// Sets GNOME's region as a user's settings panel does, from another process.
+bool setGnomeRegion(const QString& region) {
+    QProcess gsettings;
+    gsettings.start(QStringLiteral("gsettings"),
+                    {"set", "org.gnome.system.locale", "region", region});
+    return gsettings.waitForFinished(10'000) && gsettings.exitStatus() == QProcess::NormalExit &&
+           gsettings.exitCode() == 0;
+}
+
+QString plasmaLocalerc() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/plasma-localerc");
+}
+
+// Writes plasma-localerc as Plasma saves it: a new file put in the old one's place.
+bool replacePlasmaLocalerc(const QByteArray& contents) {
+    QSaveFile file(plasmaLocalerc());
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() &&
+           file.commit();
+}
+
+// The fields of a request whose result is 1.5 and shows the separator: X1 0, X 0.5, X2 1,
+// Y1 0, Y2 3.
+QString resultWith(char separator) {
+    TEdit* fields[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5};
+    const QString half = QStringLiteral("0") + QChar(separator) + QStringLiteral("5");
+    const QString texts[] = {"0", half, "1", "0", "3"};
+    for (int i = 0; i < 5; ++i)
+        fields[i]->setText(texts[i]);
+    QTest::mouseClick(Form1->Button4, Qt::LeftButton);
+    return Form1->Label1->text();
+}
+
+// Shows the main window and lets the work that waits for its first frame run.
+void showFirstFrame() {
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTest::qWait(100);
+}
+
+} // namespace
+
+// ctest: LANG is the comma locale ru_RU; the run with LC_ALL=ru_RU has LANG=en_US. The region
+// is en_US, a point, from before the start.
+class GnomeSessionTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { FailOnQtWarnings(); }
+
+    void nothingLoadedBeforeFirstFrame() {
+        QCOMPARE(DecimalSeparator(), ',');
+        QVERIFY(!gioMapped());
+        showFirstFrame();
+        QVERIFY(gioMapped());
+    }
+
+    void regionSetBeforeStartIsUsed() {
+        if (lcAllSet()) {
+            QCOMPARE(DecimalSeparator(), ',');
+            QCOMPARE(resultWith(','), QStringLiteral("1,5"));
+            return;
+        }
+        QTRY_COMPARE(DecimalSeparator(), '.');
+        QCOMPARE(resultWith('.'), QStringLiteral("1.5"));
+    }
+
+    void changeFollowedBothWays_data() {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("to a comma") << "de_DE.UTF-8" << ',';
+        QTest::newRow("back to a point") << "en_US.UTF-8" << '.';
+        QTest::newRow("none: the session's LANG") << "" << ',';
+        QTest::newRow("two bytes: a point") << "ar_EG.UTF-8" << '.';
+    }
+    void changeFollowedBothWays() {
+        QFETCH(QString, region);
+        QFETCH(char, separator);
+        QVERIFY(setGnomeRegion(region));
+        if (lcAllSet()) {
+            // LC_ALL outranks the desktop; give the change time to arrive and be ignored.
+            QTest::qWait(300);
+            QCOMPARE(DecimalSeparator(), ',');
+            return;
+        }
+        QTRY_COMPARE(DecimalSeparator(), separator);
+        const QString expected = QStringLiteral("1") + QChar(separator) + QStringLiteral("5");
+        QCOMPARE(resultWith(separator), expected);
+    }
+};
+
+// ctest: XDG_DATA_DIRS names an empty folder, so GIO finds no schema, or only others through
+// GSETTINGS_SCHEMA_DIR; LANG is ru_RU.
+class GnomeWithoutSchemaTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { FailOnQtWarnings(); }
+
+    void runsWithoutWatchQuietly() {
+        showFirstFrame();
+        QCOMPARE(DecimalSeparator(), ',');
+        QCOMPARE(resultWith(','), QStringLiteral("1,5"));
+    }
+};
+
+// ctest: LANG is ru_RU, a comma; plasma-localerc names en_US, a point, from before the start.
+class PlasmaSessionTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { FailOnQtWarnings(); }
+
+    void regionSetBeforeStartIsUsed() {
+        QCOMPARE(DecimalSeparator(), ',');
+        showFirstFrame();
+        QTRY_COMPARE(DecimalSeparator(), '.');
+        QCOMPARE(resultWith('.'), QStringLiteral("1.5"));
+    }
+
+    void replacedFileFollowed_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("LC_NUMERIC before LANG")
+            << QByteArray("[Formats]\nLANG=en_US.UTF-8\nLC_NUMERIC=de_DE.UTF-8\n") << ',';
+        QTest::newRow("LANG alone") << QByteArray("[Formats]\nLANG=en_GB.UTF-8\n") << '.';
+        QTest::newRow("no formats: the session's LANG")
+            << QByteArray("[Translations]\nLANGUAGE=en_US\n") << ',';
+        QTest::newRow("formats again") << QByteArray("[Formats]\nLANG=C.UTF-8\n") << '.';
+    }
+    void replacedFileFollowed() {
+        QFETCH(QByteArray, contents);
+        QFETCH(char, separator);
+        QVERIFY(replacePlasmaLocalerc(contents));
+        QTRY_COMPARE(DecimalSeparator(), separator);
+    }
+
+    void fileWrittenInPlaceFollowed() {
+        QFile file(plasmaLocalerc());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write("[Formats]\nLANG=fr_FR.UTF-8\n") > 0);
+        file.close();
+        QTRY_COMPARE(DecimalSeparator(), ',');
+    }
+
+    void removedFileGivesSessionLocaleAndNewFileIsFollowed() {
+        QVERIFY(replacePlasmaLocalerc("[Formats]\nLANG=en_US.UTF-8\n"));
+        QTRY_COMPARE(DecimalSeparator(), '.');
+        QVERIFY(QFile::remove(plasmaLocalerc()));
+        QTRY_COMPARE(DecimalSeparator(), ',');
+        QVERIFY(replacePlasmaLocalerc("[Formats]\nLANG=en_US.UTF-8\n"));
+        QTRY_COMPARE(DecimalSeparator(), '.');
+    }
+
+    void noGioMapped() { QVERIFY(!gioMapped()); }
+};
+
+// ctest: no desktop named, LANG is ru_RU; GNOME's region and plasma-localerc both name
+// en_US, and neither applies.
+class PlainSessionTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { FailOnQtWarnings(); }
+
+    void nothingWatched() {
+        showFirstFrame();
+        QTest::qWait(200);
+        QCOMPARE(DecimalSeparator(), ',');
+        QVERIFY(replacePlasmaLocalerc("[Formats]\nLANG=en_GB.UTF-8\n"));
+        QTest::qWait(200);
+        QCOMPARE(DecimalSeparator(), ',');
+        QCOMPARE(resultWith(','), QStringLiteral("1,5"));
+        QVERIFY(!gioMapped());
+    }
+
+    void desktopFromCurrentDesktop_data() {
+        QTest::addColumn<QString>("currentDesktop");
+        QTest::addColumn<RegionDesktop>("desktop");
+        QTest::newRow("GNOME") << "GNOME" << RegionDesktop::Gnome;
+        QTest::newRow("GNOME, not first") << "ubuntu:GNOME" << RegionDesktop::Gnome;
+        QTest::newRow("KDE") << "KDE" << RegionDesktop::Plasma;
+        QTest::newRow("the first named wins") << "KDE:GNOME" << RegionDesktop::Plasma;
+        QTest::newRow("entries match whole") << "GNOME-Flashback" << RegionDesktop::None;
+        QTest::newRow("and in case") << "gnome" << RegionDesktop::None;
+        QTest::newRow("another desktop") << "XFCE" << RegionDesktop::None;
+        QTest::newRow("none named") << "" << RegionDesktop::None;
+    }
+    void desktopFromCurrentDesktop() {
+        QFETCH(QString, currentDesktop);
+        QFETCH(RegionDesktop, desktop);
+        QCOMPARE(RegionDesktopOf(currentDesktop), desktop);
+    }
+
+    void plasmaRegion_data() {
+        QTest::addColumn<QByteArray>("localerc");
+        QTest::addColumn<QString>("region");
+        QTest::newRow("LC_NUMERIC wins")
+            << QByteArray("[Formats]\nLC_NUMERIC=de_DE.UTF-8\nLANG=en_US.UTF-8\n") << "de_DE.UTF-8";
+        QTest::newRow("LANG alone") << QByteArray("[Formats]\nLANG=en_US.UTF-8") << "en_US.UTF-8";
+        QTest::newRow("spaces and CR")
+            << QByteArray(" [Formats] \r\n LANG = fr_FR.UTF-8 \r\n") << "fr_FR.UTF-8";
+        QTest::newRow("empty LC_NUMERIC: LANG")
+            << QByteArray("[Formats]\nLC_NUMERIC=\nLANG=en_US.UTF-8\n") << "en_US.UTF-8";
+        QTest::newRow("other groups ignored")
+            << QByteArray("[Translations]\nLANG=de_DE.UTF-8\n[Formats]\nuseDetailed=true\n") << "";
+        QTest::newRow("after the group") << QByteArray("[Formats]\nLANG=en_US.UTF-8\n[Other]\n"
+                                                       "LC_NUMERIC=de_DE.UTF-8\n")
+                                         << "en_US.UTF-8";
+        QTest::newRow("empty file") << QByteArray() << "";
+    }
+    void plasmaRegion() {
+        QFETCH(QByteArray, localerc);
+        QFETCH(QString, region);
+        QCOMPARE(PlasmaRegion(localerc), region);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tst_DesktopRegion gnome|gnome-without-schema|plasma|plain "
+                             "[QTEST OPTION]...\n");
+        return 2;
+    }
+    const QByteArray session = argv[1];
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+
+    PrivateRuntimeDirectory runtime;
+    // The desktop's settings, in scratch files that the tests change from outside: GSettings
+    // as a key file, and plasma-localerc.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    std::unique_ptr<QObject> test;
+    if (session == "gnome") {
+        qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+        test = std::make_unique<GnomeSessionTest>();
+    } else if (session == "gnome-without-schema") {
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        test = std::make_unique<GnomeWithoutSchemaTest>();
+    } else if (session == "plasma") {
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        test = std::make_unique<PlasmaSessionTest>();
+    } else if (session == "plain") {
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        test = std::make_unique<PlainSessionTest>();
+    } else {
+        std::fprintf(stderr, "tst_DesktopRegion: unknown session '%s'\n", session.constData());
+        return 2;
+    }
+    if (session != "gnome-without-schema" && !setGnomeRegion(QStringLiteral("en_US.UTF-8"))) {
+        std::fprintf(stderr, "tst_DesktopRegion: gsettings cannot set the region\n");
+        return 1;
+    }
+    if (!replacePlasmaLocalerc("[Formats]\nLANG=en_US.UTF-8\n")) {
+        std::fprintf(stderr, "tst_DesktopRegion: cannot write plasma-localerc\n");
+        return 1;
+    }
+
+    TApplication application(argc, argv);
+    application.SetTitle(QStringLiteral("Интерполяция"));
+    application.CreateForm(Form1);
+    return QTest::qExec(test.get(), argc, argv);
+}
+
+#include "tst_DesktopRegion.moc"
