@@ -177,9 +177,8 @@ void TEdit::cut() {
 
 void TEdit::paste() {
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (!windowed_ &&
-        QLineEdit::text().size() - QLineEdit::selectedText().size() + pasted.size() <
-            kWindowedLength)
+    if (!windowed_ && QLineEdit::text().size() - QLineEdit::selectedText().size() + pasted.size() <
+                          kWindowedLength)
         return QLineEdit::paste();
     if (!isReadOnly())
         insert(pasted);
@@ -324,15 +323,13 @@ bool TEdit::selectionBeyondWindow() const {
 bool TEdit::windowedKey(QKeyEvent* event) {
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
-    } else if (matchesAny(event, {QKeySequence::MoveToStartOfLine,
-                                  QKeySequence::MoveToStartOfBlock,
+    } else if (matchesAny(event, {QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
                                   QKeySequence::MoveToStartOfDocument})) {
         home(false);
     } else if (matchesAny(event, {QKeySequence::MoveToEndOfLine, QKeySequence::MoveToEndOfBlock,
                                   QKeySequence::MoveToEndOfDocument})) {
         end(false);
-    } else if (matchesAny(event, {QKeySequence::SelectStartOfLine,
-                                  QKeySequence::SelectStartOfBlock,
+    } else if (matchesAny(event, {QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock,
                                   QKeySequence::SelectStartOfDocument})) {
         home(true);
     } else if (matchesAny(event, {QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock,
@@ -351,9 +348,9 @@ bool TEdit::windowedKey(QKeyEvent* event) {
         replaceSelection(QString());
     } else if (selectionBeyondWindow() && !isReadOnly() &&
                (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
-                matchesAny(event, {QKeySequence::Delete, QKeySequence::Backspace,
-                                   QKeySequence::DeleteStartOfWord,
-                                   QKeySequence::DeleteEndOfWord}))) {
+                matchesAny(event,
+                           {QKeySequence::Delete, QKeySequence::Backspace,
+                            QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}))) {
         replaceSelection(QString());
     } else if (selectionBeyondWindow() && !isReadOnly() && typesText(event)) {
         replaceSelection(event->text());
