@@ -4,11 +4,14 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -410,6 +413,33 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
     }
     followCaret();
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    if (!windowed_)
+        return QLineEdit::contextMenuEvent(event);
+    // The standard menu, its entries that act on the selection or the whole text given the
+    // whole text's. Qt ties them to its own line control; they are known by their texts,
+    // Qt's own in the same translation.
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::pair<const char*, std::function<void()>> wholeTextEntries[] = {
+        {"Cu&t", [this] { cut(); }},
+        {"&Copy", [this] { copy(); }},
+        {"&Paste", [this] { paste(); }},
+        {"Delete", [this] { replaceSelection(QString()); }},
+        {"Select All", [this] { selectAll(); }},
+    };
+    for (QAction* action : menu->actions()) {
+        const QString entry = action->text().section(u'\t', 0, 0);
+        for (const auto& [text, act] : wholeTextEntries) {
+            if (entry != QLineEdit::tr(text))
+                continue;
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, act);
+        }
+    }
+    menu->popup(event->globalPos());
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {

@@ -511,6 +511,43 @@ class Form1Test : public QObject {
         QVERIFY(shownPart(field).size() < 10'000);
     }
 
+    // The field's context menu acts on a long field's whole selection.
+    void longFieldContextMenuActsOnWholeText() {
+        showActive();
+        const QString text = digits(300'000);
+        TEdit* field = form->Edit3;
+        field->setText(text);
+        field->setFocus(Qt::MouseFocusReason);
+        const auto choose = [&](const QString& entry) {
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "This plugin does not support grabbing the keyboard");
+            const QPoint centre = field->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, centre, field->mapToGlobal(centre));
+            QCoreApplication::sendEvent(field, &request);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (action->text().section(u'\t', 0, 0) == entry)
+                    action->trigger();
+            }
+            menu->close();
+        };
+        choose(QStringLiteral("Select All"));
+        QCOMPARE(field->selectedText(), text);
+        QGuiApplication::clipboard()->clear();
+        choose(QStringLiteral("&Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        choose(QStringLiteral("Delete"));
+        QCOMPARE(field->text(), QString());
+        choose(QStringLiteral("&Paste"));
+        QCOMPARE(field->text(), text);
+        field->selectAll();
+        choose(QStringLiteral("Cu&t"));
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    }
+
     void scrollsWhenSmallerThanControls() {
         showActive();
         const QRect button3 = form->Button3->geometry();
