@@ -15,8 +15,8 @@
 
 namespace {
 
-// Each paint of a line edit measures its whole text, so a caret blinking in a field of
-// millions of characters keeps a processor busy; from this length the caret stands still.
+// Each paint of a line edit measures the whole text it holds; from this length the caret
+// stands still, so that an idle field is not repainted at every blink.
 constexpr qsizetype kSteadyCaretLength = 100'000;
 // From this length the line edit holds a window of the text, of this many characters, moved
 // when the caret comes nearer than the margin to an edge with more text beyond it. A window
@@ -113,13 +113,15 @@ void TEdit::end(bool mark) {
 }
 
 void TEdit::backspace() {
-    // The window has room before the caret, unless the caret is at the text's start.
+    // With the window round the caret, a character before it is in the window.
+    followCaret();
     if (windowed_ && selectionBeyondWindow())
         return replaceSelection(QString());
     QLineEdit::backspace();
 }
 
 void TEdit::del() {
+    followCaret();
     if (windowed_ && selectionBeyondWindow())
         return replaceSelection(QString());
     QLineEdit::del();
@@ -193,7 +195,7 @@ void TEdit::beginWindow() {
     anchor_ = caret_;
     if (QLineEdit::hasSelectedText()) {
         const qsizetype start = QLineEdit::selectionStart();
-        anchor_ = caret_ == start ? start + QLineEdit::selectedText().size() : start;
+        anchor_ = caret_ == start ? QLineEdit::selectionEnd() : start;
     }
     offset_ = 0;
     shown_ = whole_;
@@ -303,7 +305,7 @@ void TEdit::takeWindowSelection() {
         return;
     }
     const qsizetype start = QLineEdit::selectionStart();
-    const qsizetype anchor = cursor == start ? start + QLineEdit::selectedText().size() : start;
+    const qsizetype anchor = cursor == start ? QLineEdit::selectionEnd() : start;
     // An anchor shown at the window's edge stands for one beyond it.
     const bool beyondStart = anchor == 0 && anchor_ < offset_;
     const bool beyondEnd = anchor == shown_.size() && anchor_ > offset_ + shown_.size();
@@ -401,6 +403,10 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
+    // A key acts on the caret's surroundings: the window is first put round the caret, should
+    // a click or a call have left it near an edge.
+    if (windowed_)
+        followCaret();
     // A single line has no line to move to: Up and Down move the caret as Left and Right do,
     // instead of passing to the window.
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
