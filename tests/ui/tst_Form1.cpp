@@ -476,6 +476,24 @@ class Form1Test : public QObject {
         QCOMPARE(field->text(), model);
     }
 
+    // The part of a long field its line edit holds never splits a character outside the
+    // basic plane, wherever the caret is.
+    void longFieldKeepsCharactersWhole() {
+        QString text;
+        for (int i = 0; i < 100'000; ++i)
+            text += QString::fromUcs4(U"\U0001F600", 1);
+        TEdit* field = form->Edit3;
+        field->setText(text);
+        for (int position : {0, 3001, 100'001, 196'999, 200'000}) {
+            field->setCursorPosition(position);
+            const QString shown = shownPart(field);
+            QVERIFY(shown.size() < 10'000);
+            QVERIFY2(!shown.front().isLowSurrogate() && !shown.back().isHighSurrogate(),
+                     qPrintable(QString::number(position)));
+        }
+        QCOMPARE(field->text(), text);
+    }
+
     // The selection of a long field reaches past the part its line edit holds: copied, cut
     // and replaced whole. A field shortened by an edit holds its text as a short one does; a
     // long paste makes a short field long.
