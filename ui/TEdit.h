@@ -10,7 +10,9 @@
 // takes seconds for millions of characters. A field that long holds its whole text itself and
 // gives the line edit only a window of it round the caret, moved along as the caret nears its
 // edges. The functions below stand for the line edit's own and work on the whole text and
-// the whole selection at any length; below that length they are the line edit's.
+// the whole selection at any length; below that length they are the line edit's. What reads
+// the line edit past them (assistive technology, a drag, the X11 selection) meets the
+// window, and its undo history ends where the window last moved.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
