@@ -1,11 +1,13 @@
 #include "ErrorBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -77,6 +79,45 @@ class CopyWholeText : public QObject {
     QString text_;
 };
 
+// A document layout that lays out nothing: the document holds its text, and no line of it
+// is shaped or measured.
+class NoLayout : public QAbstractTextDocumentLayout {
+  public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+  protected:
+    void documentChanged(int, int, int) override {}
+};
+
+// Keeps a text edit's document unlaid out until the edit is first shown, when it gets the
+// standard layout back.
+class LayoutWhenShown : public QObject {
+  public:
+    explicit LayoutWhenShown(QTextEdit* edit) : QObject(edit) {
+        edit->document()->setDocumentLayout(new NoLayout(edit->document()));
+        edit->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* edit = static_cast<QTextEdit*>(watched);
+            edit->removeEventFilter(this);
+            // Without a layout of its own the document makes its standard one.
+            edit->document()->setDocumentLayout(nullptr);
+            edit->document()->documentLayout();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QString ErrorBoxText(const QString& message) {
@@ -93,13 +134,18 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
     const bool whole = text.size() <= kLongestShownWhole;
     box.setText(breakableAnywhere(whole ? text : shortened(text)));
     if (!whole) {
-        box.setDetailedText(text);
         // Wrapping one word of a million characters takes Qt minutes; as a single line the
-        // details are laid out at once and scroll sideways.
+        // details are laid out at once and scroll sideways. Even so, laying out millions of
+        // characters takes seconds: the details, hidden until asked for, are set to wrap
+        // nothing while still empty, and left without a page, so that they hold the text
+        // unlaid out until they are first shown.
+        box.setDetailedText(QStringLiteral(" "));
         if (QTextEdit* details = box.findChild<QTextEdit*>()) {
             details->setLineWrapMode(QTextEdit::NoWrap);
             details->setFocusPolicy(Qt::TabFocus);
+            new LayoutWhenShown(details);
         }
+        box.setDetailedText(text);
     }
     // A click selects the text or opens the details but leaves the focus on OK, so Enter and
     // Space still close the box; the details button is reached with Tab.

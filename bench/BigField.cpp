@@ -1,8 +1,9 @@
 // The calculator's window with a very large field, measured from inside: the processor time
 // it takes while the field has the focus and nothing happens, the time a typed key takes
-// until the field is repainted, and the time from a click on "Интерполяция" until the error
-// box is up. Prints "idle_ms_per_s key_ms click_ms" on one line; bench/bigfield.sh runs it
-// under Xvfb and judges the medians.
+// until the field is repainted, the time a click in the field takes until it is repainted
+// with the caret where it fell, and the time from a click on "Интерполяция" until the error
+// box is up. Prints "idle_ms_per_s key_ms field_click_ms click_ms" on one line;
+// bench/bigfield.sh runs it under Xvfb and judges the medians.
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
 
@@ -57,6 +58,26 @@ double typeOneKey(QWidget* field) {
     QCoreApplication::sendEvent(field, &release);
     field->repaint();
     return double(timer.nsecsElapsed()) * 1e-6;
+}
+
+double clickInField(QWidget* field) {
+    const QPointF at(4, field->height() / 2.0);
+    const QPointF global = field->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QElapsedTimer timer;
+    timer.start();
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::sendEvent(field, &release);
+    field->repaint();
+    return double(timer.nsecsElapsed()) * 1e-6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 double clickUntilBox(QWidget* button) {
@@ -117,13 +138,19 @@ int main(int argc, char* argv[]) {
         field->backspace();
         runFor(50);
     }
-    std::sort(keys.begin(), keys.end());
+    std::vector<double> fieldClicks;
+    for (int i = 0; i < 5; ++i) {
+        field->end(false);
+        runFor(50);
+        fieldClicks.push_back(clickInField(field));
+        runFor(50);
+    }
 
     const double click = clickUntilBox(Form1->Button4);
     if (click < 0) {
         std::fprintf(stderr, "big_field: no error box\n");
         return 1;
     }
-    std::printf("%.3f %.3f %.3f\n", idleMsPerSecond, keys[keys.size() / 2], click);
+    std::printf("%.3f %.3f %.3f %.3f\n", idleMsPerSecond, median(keys), median(fieldClicks), click);
     return 0;
 }

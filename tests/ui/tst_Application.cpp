@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -310,6 +311,31 @@ class ApplicationTest : public QObject {
         QVERIFY(!box.detailsWrap);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Button4);
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+    }
+
+    // The details of a long message are laid out once shown: one line, wider than the
+    // details, that scrolls sideways.
+    void longMessageDetailsLaidOutWhenShown() {
+        const QString field(2000, u'7');
+        setFields({"0", "1", "2", "0", field + u'x'});
+        qreal lineWidth = 0;
+        int viewWidth = 0;
+        int scrollRange = 0;
+        const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
+            for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+                if (button != shown->button(QMessageBox::Ok))
+                    button->click();
+            }
+            const auto* details = shown->findChild<QTextEdit*>();
+            QVERIFY(details && details->isVisible());
+            lineWidth = details->document()->size().width();
+            viewWidth = details->viewport()->width();
+            scrollRange = details->horizontalScrollBar()->maximum();
+            pressOk(shown);
+        });
+        QVERIFY(box.shown);
+        QVERIFY2(lineWidth > viewWidth, qPrintable(QString::number(lineWidth)));
+        QVERIFY(scrollRange > 0);
     }
 
     void longWordWrapsWithinBoxAndScreen() {

@@ -40,6 +40,19 @@ QStringList focusPath(Qt::Key key, Qt::KeyboardModifiers modifiers, int count) {
     return path;
 }
 
+// `length` characters, the digits in turn, so that every position reads differently nearby.
+QString digits(qsizetype length) {
+    QString text(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i)
+        text[i] = QChar(char16_t(u'0' + i % 10));
+    return text;
+}
+
+// What the line edit under a field holds and lays out.
+QString shownPart(const QLineEdit* field) {
+    return field->text();
+}
+
 int scaledBy(int value, int numerator, int denominator) {
     return static_cast<int>(std::floor(double(value) * numerator / denominator + 0.5));
 }
@@ -432,6 +445,134 @@ class Form1Test : public QObject {
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList{"'" + text + "' is not a valid floating point value"});
         QCOMPARE(form->Edit2->text().size(), text.size());
+    }
+
+    // A field of a great many characters gives its line edit only a part of the text to lay
+    // out, yet the caret keys, a click, typing and deleting act on the whole text.
+    void longFieldEditsWholeText() {
+        showActive();
+        QString model = digits(300'000);
+        TEdit* field = form->Edit3;
+        field->setText(model);
+        field->setFocus(Qt::MouseFocusReason);
+        QVERIFY(shownPart(field).size() < 10'000);
+        field->end(false);
+        for (int i = 0; i < 5000; ++i)
+            QTest::keyClick(field, i % 2 ? Qt::Key_Left : Qt::Key_Up);
+        qsizetype caret = model.size() - 5000;
+        QCOMPARE(field->cursorPosition(), caret);
+        QTest::keyClicks(field, QStringLiteral("ab"));
+        model.insert(caret, QStringLiteral("ab"));
+        caret += 2;
+        QTest::keyClick(field, Qt::Key_Backspace);
+        model.remove(--caret, 1);
+        QTest::keyClick(field, Qt::Key_Delete);
+        model.remove(caret, 1);
+        QCOMPARE(field->cursorPosition(), caret);
+        QCOMPARE(field->text(), model);
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClicks(field, QStringLiteral("c"));
+        model.prepend(u'c');
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral("d"));
+        model.append(u'd');
+        QCOMPARE(field->text(), model);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(3, 10));
+        const int clicked = field->cursorPosition();
+        QVERIFY(clicked > 0 && clicked < model.size());
+        QTest::keyClicks(field, QStringLiteral("e"));
+        model.insert(clicked, u'e');
+        QCOMPARE(field->text(), model);
+    }
+
+    // The part of a long field its line edit holds never splits a character outside the
+    // basic plane, wherever the caret is.
+    void longFieldKeepsCharactersWhole() {
+        QString text;
+        for (int i = 0; i < 100'000; ++i)
+            text += QString::fromUcs4(U"\U0001F600", 1);
+        TEdit* field = form->Edit3;
+        field->setText(text);
+        for (int position : {0, 3001, 100'001, 196'999, 200'000}) {
+            field->setCursorPosition(position);
+            const QString shown = shownPart(field);
+            QVERIFY(shown.size() < 10'000);
+            QVERIFY2(!shown.front().isLowSurrogate() && !shown.back().isHighSurrogate(),
+                     qPrintable(QString::number(position)));
+        }
+        QCOMPARE(field->text(), text);
+    }
+
+    // The selection of a long field reaches past the part its line edit holds: copied, cut
+    // and replaced whole. A field shortened by an edit holds its text as a short one does; a
+    // long paste makes a short field long.
+    void longFieldSelectsCopiesAndReplacesWholeText() {
+        showActive();
+        const QString text = digits(300'000);
+        TEdit* field = form->Edit3;
+        field->setText(text);
+        form->Edit2->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(form->Edit2, Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("Edit3"));
+        QCOMPARE(field->selectedText(), text);
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+        field->end(false);
+        for (int i = 0; i < 3500; ++i)
+            QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(field->selectedText(), text.right(3500));
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text.right(3500));
+        QCOMPARE(field->text(), text.chopped(3500));
+        QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(field->selectedText(), text.chopped(3500));
+        QTest::keyClicks(field, QStringLiteral("5"));
+        QCOMPARE(field->text(), QStringLiteral("5"));
+        QCOMPARE(shownPart(field), QStringLiteral("5"));
+
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), u'5' + text);
+        QCOMPARE(field->cursorPosition(), text.size() + 1);
+        QVERIFY(shownPart(field).size() < 10'000);
+    }
+
+    // The field's context menu acts on a long field's whole selection.
+    void longFieldContextMenuActsOnWholeText() {
+        showActive();
+        const QString text = digits(300'000);
+        TEdit* field = form->Edit3;
+        field->setText(text);
+        field->setFocus(Qt::MouseFocusReason);
+        const auto choose = [&](const QString& entry) {
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "This plugin does not support grabbing the keyboard");
+            const QPoint centre = field->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, centre, field->mapToGlobal(centre));
+            QCoreApplication::sendEvent(field, &request);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                if (action->text().section(u'\t', 0, 0) == entry)
+                    action->trigger();
+            }
+            menu->close();
+        };
+        choose(QStringLiteral("Select All"));
+        QCOMPARE(field->selectedText(), text);
+        QGuiApplication::clipboard()->clear();
+        choose(QStringLiteral("&Copy"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        choose(QStringLiteral("Delete"));
+        QCOMPARE(field->text(), QString());
+        choose(QStringLiteral("&Paste"));
+        QCOMPARE(field->text(), text);
+        field->selectAll();
+        choose(QStringLiteral("Cu&t"));
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 
     void scrollsWhenSmallerThanControls() {
