@@ -18,53 +18,87 @@ std::optional<Extended> roundToDouble(Extended v) {
     return Extended::fromDouble(d);
 }
 
-} // namespace
+constexpr size_t kFields = 5;
 
-InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::string_view xText,
-                                              std::string_view x2Text, std::string_view y1Text,
-                                              std::string_view y2Text, char decimalSeparator) {
-    const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
-    Extended values[std::size(texts)];
-    for (size_t i = 0; i < std::size(texts); ++i) {
+enum class Failure { none, notANumber, zeroDivide, invalidOp, overflow };
+
+// Where a request ends: its value Y, or the failure, with the field that is no number.
+struct Reckoning {
+    Failure failure;
+    size_t field;
+    Extended y;
+};
+
+Reckoning reckon(const std::string_view (&texts)[kFields], char decimalSeparator) {
+    Extended values[kFields];
+    for (size_t i = 0; i < kFields; ++i) {
         const std::optional<Extended> value = TextToNumber(texts[i], decimalSeparator);
         if (!value)
-            return EConvertError(texts[i]);
+            return {Failure::notANumber, i, {}};
         const std::optional<Extended> rounded = roundToDouble(*value);
         if (!rounded)
-            return EOverflow();
+            return {Failure::overflow, i, {}};
         values[i] = *rounded;
     }
     const auto [x1, x, x2, y1, y2] = values;
 
     const Extended dy = y2 - y1;
     const Extended dx = x2 - x1;
-    if (dx.isZero()) {
-        if (dy.isZero())
-            return EInvalidOp();
-        return EZeroDivide();
-    }
+    if (dx.isZero())
+        return {dy.isZero() ? Failure::invalidOp : Failure::zeroDivide, 0, {}};
     const Extended q = dy / dx;
     const Extended r = x2 - x;
     const Extended p = q * r;
     const Extended y = y2 - p;
     const std::optional<Extended> rounded = roundToDouble(y);
     if (!rounded)
-        return EOverflow();
-    return NumberToText(*rounded, decimalSeparator);
+        return {Failure::overflow, 0, {}};
+    return {Failure::none, 0, *rounded};
 }
+
+} // namespace
 
 std::string InterpolateFields(std::string_view x1Text, std::string_view xText,
                               std::string_view x2Text, std::string_view y1Text,
                               std::string_view y2Text, char decimalSeparator) {
-    // The request stops at its first failure, which is thrown here as it came back.
-    return std::visit(
-        [](auto&& result) -> std::string {
-            if constexpr (std::is_same_v<std::decay_t<decltype(result)>, std::string>)
-                return std::move(result);
-            else
-                throw std::move(result);
-        },
-        InterpolateFieldsOutcome(x1Text, xText, x2Text, y1Text, y2Text, decimalSeparator));
+    const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
+    const Reckoning request = reckon(texts, decimalSeparator);
+    // Each failure is thrown from this frame with nothing alive in it to destroy: every
+    // frame and every clean-up the unwinder meets between here and the caller's catch costs
+    // about as much as a whole request.
+    switch (request.failure) {
+    case Failure::none:
+        break;
+    case Failure::notANumber:
+        throw EConvertError(texts[request.field]);
+    case Failure::zeroDivide:
+        throw EZeroDivide();
+    case Failure::invalidOp:
+        throw EInvalidOp();
+    case Failure::overflow:
+        throw EOverflow();
+    }
+    return NumberToText(request.y, decimalSeparator);
+}
+
+InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::string_view xText,
+                                              std::string_view x2Text, std::string_view y1Text,
+                                              std::string_view y2Text, char decimalSeparator) {
+    const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
+    const Reckoning request = reckon(texts, decimalSeparator);
+    switch (request.failure) {
+    case Failure::none:
+        break;
+    case Failure::notANumber:
+        return EConvertError(texts[request.field]);
+    case Failure::zeroDivide:
+        return EZeroDivide();
+    case Failure::invalidOp:
+        return EInvalidOp();
+    case Failure::overflow:
+        return EOverflow();
+    }
+    return NumberToText(request.y, decimalSeparator);
 }
 
 std::string OutcomeLine(InterpolationOutcome outcome) {
