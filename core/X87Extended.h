@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExtendedBits.h"
 #include "LongDoubleFormat.h"
 
 #include <bit>
@@ -33,6 +34,14 @@ class X87Extended {
         std::memcpy(&z.v_, bytes, sizeof z.v_);
         return z;
     }
+    // Read straight from a row in memory, whose layout is the format's own: one load, with
+    // no copy assembled on the way (a reload of that copy would wait for its stores).
+    static X87Extended fromBits(const ExtendedBits& bits) {
+        static_assert(sizeof(ExtendedBits) == sizeof(long double));
+        X87Extended z;
+        std::memcpy(&z.v_, &bits, sizeof z.v_);
+        return z;
+    }
     uint64_t sig() const {
         uint64_t sig;
         std::memcpy(&sig, &v_, 8);
@@ -46,6 +55,7 @@ class X87Extended {
 
     static X87Extended fromDouble(double a) { return X87Extended(a); }
     static X87Extended fromInt64(int64_t a) { return X87Extended(static_cast<long double>(a)); }
+    static X87Extended fromUint64(uint64_t a) { return X87Extended(static_cast<long double>(a)); }
 
     friend X87Extended operator+(X87Extended a, X87Extended b) { return X87Extended(a.v_ + b.v_); }
     friend X87Extended operator-(X87Extended a, X87Extended b) { return X87Extended(a.v_ - b.v_); }
