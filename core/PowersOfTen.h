@@ -25,13 +25,13 @@ inline Extended ScaleByPowerOfTen(Extended v, int64_t n) {
         return Extended();
     const bool up = n > 0;
     const int m = static_cast<int>(up ? n : -n);
-    auto apply = [&](const ExtendedBits& factor) {
-        v = up ? v * Extended::fromBits(factor) : v / Extended::fromBits(factor);
+    auto scaled = [up](Extended a, const ExtendedBits& factor) {
+        return up ? a * Extended::fromBits(factor) : a / Extended::fromBits(factor);
     };
-    apply(kPowersOfTenOnes[m % 32]);
+    v = scaled(v, kPowersOfTenOnes[m % 32]);
     if (int k = (m / 32) % 16; k != 0)
-        apply(kPowersOfTenThirtyTwos[k]);
+        v = scaled(v, kPowersOfTenThirtyTwos[k]);
     if (int j = m / 512; j != 0)
-        apply(kPowersOfTenFiveTwelves[j]);
+        v = scaled(v, kPowersOfTenFiveTwelves[j]);
     return v;
 }
