@@ -11,11 +11,11 @@
 namespace {
 
 // Nearest double; nothing when the magnitude is 2^1024 - 2^970 or more.
-std::optional<Extended> roundToDouble(Extended v) {
+std::optional<double> roundToDouble(Extended v) {
     const double d = v.toDouble();
     if (std::isinf(d))
         return std::nullopt;
-    return Extended::fromDouble(d);
+    return d;
 }
 
 constexpr size_t kFields = 5;
@@ -30,17 +30,23 @@ struct Reckoning {
 };
 
 Reckoning reckon(const std::string_view (&texts)[kFields], char decimalSeparator) {
-    Extended values[kFields];
+    // Kept as the doubles they are, and widened where the formula takes them: each is then
+    // stored once, and read back long after.
+    double inputs[kFields];
     for (size_t i = 0; i < kFields; ++i) {
         const std::optional<Extended> value = TextToNumber(texts[i], decimalSeparator);
         if (!value)
             return {Failure::notANumber, i, {}};
-        const std::optional<Extended> rounded = roundToDouble(*value);
+        const std::optional<double> rounded = roundToDouble(*value);
         if (!rounded)
             return {Failure::overflow, i, {}};
-        values[i] = *rounded;
+        inputs[i] = *rounded;
     }
-    const auto [x1, x, x2, y1, y2] = values;
+    const Extended x1 = Extended::fromDouble(inputs[0]);
+    const Extended x = Extended::fromDouble(inputs[1]);
+    const Extended x2 = Extended::fromDouble(inputs[2]);
+    const Extended y1 = Extended::fromDouble(inputs[3]);
+    const Extended y2 = Extended::fromDouble(inputs[4]);
 
     const Extended dy = y2 - y1;
     const Extended dx = x2 - x1;
@@ -50,10 +56,10 @@ Reckoning reckon(const std::string_view (&texts)[kFields], char decimalSeparator
     const Extended r = x2 - x;
     const Extended p = q * r;
     const Extended y = y2 - p;
-    const std::optional<Extended> rounded = roundToDouble(y);
+    const std::optional<double> rounded = roundToDouble(y);
     if (!rounded)
         return {Failure::overflow, 0, {}};
-    return {Failure::none, 0, *rounded};
+    return {Failure::none, 0, Extended::fromDouble(*rounded)};
 }
 
 } // namespace
