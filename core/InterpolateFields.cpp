@@ -11,60 +11,100 @@
 namespace {
 
 // Nearest double; nothing when the magnitude is 2^1024 - 2^970 or more.
-std::optional<Extended> roundToDouble(Extended v) {
+std::optional<double> roundToDouble(Extended v) {
     const double d = v.toDouble();
     if (std::isinf(d))
         return std::nullopt;
-    return Extended::fromDouble(d);
+    return d;
+}
+
+constexpr size_t kFields = 5;
+
+enum class Failure { none, notANumber, zeroDivide, invalidOp, overflow };
+
+// Where a request ends: its value Y, or the failure, with the field that is no number.
+struct Reckoning {
+    Failure failure;
+    size_t field;
+    Extended y;
+};
+
+Reckoning reckon(const std::string_view (&texts)[kFields], char decimalSeparator) {
+    // Kept as the doubles they are, and widened where the formula takes them: each is then
+    // stored once, and read back long after.
+    double inputs[kFields];
+    for (size_t i = 0; i < kFields; ++i) {
+        const std::optional<Extended> value = TextToNumber(texts[i], decimalSeparator);
+        if (!value)
+            return {Failure::notANumber, i, {}};
+        const std::optional<double> rounded = roundToDouble(*value);
+        if (!rounded)
+            return {Failure::overflow, i, {}};
+        inputs[i] = *rounded;
+    }
+    const Extended x1 = Extended::fromDouble(inputs[0]);
+    const Extended x = Extended::fromDouble(inputs[1]);
+    const Extended x2 = Extended::fromDouble(inputs[2]);
+    const Extended y1 = Extended::fromDouble(inputs[3]);
+    const Extended y2 = Extended::fromDouble(inputs[4]);
+
+    const Extended dy = y2 - y1;
+    const Extended dx = x2 - x1;
+    if (dx.isZero())
+        return {dy.isZero() ? Failure::invalidOp : Failure::zeroDivide, 0, {}};
+    const Extended q = dy / dx;
+    const Extended r = x2 - x;
+    const Extended p = q * r;
+    const Extended y = y2 - p;
+    const std::optional<double> rounded = roundToDouble(y);
+    if (!rounded)
+        return {Failure::overflow, 0, {}};
+    return {Failure::none, 0, Extended::fromDouble(*rounded)};
 }
 
 } // namespace
+
+std::string InterpolateFields(std::string_view x1Text, std::string_view xText,
+                              std::string_view x2Text, std::string_view y1Text,
+                              std::string_view y2Text, char decimalSeparator) {
+    const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
+    const Reckoning request = reckon(texts, decimalSeparator);
+    // Each failure is thrown from this frame with nothing alive in it to destroy: every
+    // frame and every clean-up the unwinder meets between here and the caller's catch costs
+    // about as much as a whole request.
+    switch (request.failure) {
+    case Failure::none:
+        break;
+    case Failure::notANumber:
+        throw EConvertError(texts[request.field]);
+    case Failure::zeroDivide:
+        throw EZeroDivide();
+    case Failure::invalidOp:
+        throw EInvalidOp();
+    case Failure::overflow:
+        throw EOverflow();
+    }
+    return NumberToText(request.y, decimalSeparator);
+}
 
 InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::string_view xText,
                                               std::string_view x2Text, std::string_view y1Text,
                                               std::string_view y2Text, char decimalSeparator) {
     const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
-    Extended values[std::size(texts)];
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        const std::optional<Extended> value = TextToNumber(texts[i], decimalSeparator);
-        if (!value)
-            return EConvertError(texts[i]);
-        const std::optional<Extended> rounded = roundToDouble(*value);
-        if (!rounded)
-            return EOverflow();
-        values[i] = *rounded;
-    }
-    const auto [x1, x, x2, y1, y2] = values;
-
-    const Extended dy = y2 - y1;
-    const Extended dx = x2 - x1;
-    if (dx.isZero()) {
-        if (dy.isZero())
-            return EInvalidOp();
+    const Reckoning request = reckon(texts, decimalSeparator);
+    switch (request.failure) {
+    case Failure::none:
+        break;
+    case Failure::notANumber:
+        return EConvertError(texts[request.field]);
+    case Failure::zeroDivide:
         return EZeroDivide();
-    }
-    const Extended q = dy / dx;
-    const Extended r = x2 - x;
-    const Extended p = q * r;
-    const Extended y = y2 - p;
-    const std::optional<Extended> rounded = roundToDouble(y);
-    if (!rounded)
+    case Failure::invalidOp:
+        return EInvalidOp();
+    case Failure::overflow:
         return EOverflow();
-    return NumberToText(*rounded, decimalSeparator);
-}
-
-std::string InterpolateFields(std::string_view x1Text, std::string_view xText,
-                              std::string_view x2Text, std::string_view y1Text,
-                              std::string_view y2Text, char decimalSeparator) {
-    // The request stops at its first failure, which is thrown here as it came back.
-    return std::visit(
-        [](auto&& result) -> std::string {
-            if constexpr (std::is_same_v<std::decay_t<decltype(result)>, std::string>)
-                return std::move(result);
-            else
-                throw std::move(result);
-        },
-        InterpolateFieldsOutcome(x1Text, xText, x2Text, y1Text, y2Text, decimalSeparator));
+    }
+    return NumberToText(request.y, decimalSeparator);
 }
 
 std::string OutcomeLine(InterpolationOutcome outcome) {

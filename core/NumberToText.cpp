@@ -3,15 +3,33 @@
 #include "PowersOfTen.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace {
 
 constexpr int kDigits = 18;
 constexpr int kShownDigits = 15;
+
+// "00" to "99": digits are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The four decimal digits of value, below 10^4, leading zeros included.
+void putFourDigits(uint32_t value, char* out) {
+    std::memcpy(out, &kDigitPairs[2 * (value / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (value % 100)], 2);
+}
 
 // floor(b * log10(2)) + 1, with log10(2) as 19728 / 65536 in 16-bit fixed point. Requires
 // -16445 <= b <= 16383, the binary exponents of the finite non-zero extended values from the
@@ -30,11 +48,12 @@ struct Digits {
     int e;
 };
 
-Digits eighteenDigits(Extended magnitude) {
+// b is the magnitude's binary exponent.
+Digits eighteenDigits(Extended magnitude, int b) {
     const Extended ten = Extended::fromInt64(10);
     const Extended low = Extended::fromInt64(100'000'000'000'000'000);    // 10^17
     const Extended high = Extended::fromInt64(1'000'000'000'000'000'000); // 10^18
-    int e = decimalExponentEstimate(magnitude.binaryExponent());
+    int e = decimalExponentEstimate(b);
     Extended n = ScaleByPowerOfTen(magnitude, kDigits - e).roundToInteger();
     if (n >= high) {
         n = (n / ten).roundToInteger();
@@ -53,7 +72,9 @@ std::string NumberToText(Extended v, char separator) {
     if (v.isZero())
         return "0";
 
-    Digits d = eighteenDigits(v.abs());
+    // The exponent is read from the value's own bits, which came in memory, rather than
+    // from those of its magnitude, which would have to be stored first.
+    Digits d = eighteenDigits(v.abs(), v.binaryExponent());
     // Round on the sixteenth digit; fifteen nines carry into a single 1.
     uint64_t prefix = d.n / 1000;
     if (d.n / 100 % 10 >= 5) {
@@ -64,14 +85,16 @@ std::string NumberToText(Extended v, char separator) {
         }
     }
     assert(prefix >= 100'000'000'000'000 && prefix < 1'000'000'000'000'000);
-    // Written as two halves of 7 and 8 digits, which do not wait on each other.
-    char digits[kShownDigits];
-    uint32_t high = static_cast<uint32_t>(prefix / 100'000'000);
-    uint32_t low = static_cast<uint32_t>(prefix % 100'000'000);
-    for (int k = kShownDigits - 1; k >= 7; --k, low /= 10)
-        digits[k] = static_cast<char>('0' + low % 10);
-    for (int k = 6; k >= 0; --k, high /= 10)
-        digits[k] = static_cast<char>('0' + high % 10);
+    // Written as sixteen digits, the first of them a zero, in four groups of four that do
+    // not wait on each other.
+    char sixteen[16];
+    const uint32_t high = static_cast<uint32_t>(prefix / 100'000'000);
+    const uint32_t low = static_cast<uint32_t>(prefix % 100'000'000);
+    putFourDigits(high / 10'000, sixteen);
+    putFourDigits(high % 10'000, sixteen + 4);
+    putFourDigits(low / 10'000, sixteen + 8);
+    putFourDigits(low % 10'000, sixteen + 12);
+    const char* const digits = sixteen + 1;
     int length = kShownDigits;
     while (digits[length - 1] == '0')
         --length;

@@ -191,6 +191,10 @@ SoftExtended SoftExtended::fromInt64(int64_t a) {
     return roundPack(a < 0 && magnitude != 0, kBias + 127, magnitude);
 }
 
+SoftExtended SoftExtended::fromUint64(uint64_t a) {
+    return roundPack(false, kBias + 127, a);
+}
+
 SoftExtended operator+(SoftExtended a, SoftExtended b) {
     return add(a, b, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExtendedBits.h"
+
 #include <cstdint>
 
 // The x87 extended format computed in software, bit for bit what the processor gives
@@ -21,11 +23,15 @@ class SoftExtended {
     // sign and 15-bit biased exponent. Requires a canonical encoding: the integer bit is
     // set exactly when the exponent field is not zero.
     static SoftExtended fromBits(uint64_t sig, uint16_t signExp);
+    static SoftExtended fromBits(const ExtendedBits& bits) {
+        return fromBits(bits.sig, bits.signExp);
+    }
     uint64_t sig() const { return sig_; }
     uint16_t signExp() const { return signExp_; }
 
     static SoftExtended fromDouble(double a);
     static SoftExtended fromInt64(int64_t a);
+    static SoftExtended fromUint64(uint64_t a);
 
     friend SoftExtended operator+(SoftExtended a, SoftExtended b);
     friend SoftExtended operator-(SoftExtended a, SoftExtended b);

@@ -10,8 +10,9 @@ namespace {
 // a digit left over then makes the text invalid.
 constexpr int kExponentDigitLimit = 500;
 
-// Integers below this are exact in an int64 and in the extended format's 64-bit significand.
-constexpr int64_t kExactLimit = 1'000'000'000'000'000'000;
+// While the digits' integer is at most this, one more step of multiplying by ten and adding
+// a digit stays below 2^64: (2^64 - 1 - 9) / 10.
+constexpr uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -32,43 +33,44 @@ std::optional<Extended> TextToNumber(std::string_view text, char separator) {
     if (i < end && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
 
-    // The digits' integer is built in an int64 while it stays below 10^18: up to there
-    // every step of multiplying by ten and adding a digit is exact in the extended format
-    // as well, so the integer is the value those steps give, at a fraction of their cost.
-    // From there on each step is an extended operation, rounded.
-    int64_t exactValue = 0;
+    // The digits' integer is built in 64 bits while it stays below 2^64: every integer up to
+    // there is exact in the extended format as well, so each step of multiplying by ten and
+    // adding a digit gives the integer itself, and the integer is the value those steps
+    // give, at a fraction of their cost. From there on each step is an extended operation,
+    // rounded.
+    uint64_t exactValue = 0;
     bool exact = true;
     Extended value;
-    bool overflowed = false;
-    bool tookMantissa = false;
-    int64_t fractionDigits = 0;
-    auto takeDigits = [&](bool fraction) {
+    auto takeDigits = [&] {
+        const size_t start = i;
         for (; i < end && isDigit(text[i]); ++i) {
             const int digit = text[i] - '0';
-            if (exact && exactValue < kExactLimit / 10) {
+            if (exact && exactValue <= kExactLimit) {
                 exactValue = exactValue * 10 + digit;
-            } else {
-                if (exact) {
-                    value = Extended::fromInt64(exactValue);
-                    exact = false;
-                }
-                value = value.mulTenAdd(digit);
-                overflowed = overflowed || value.isInf();
+                continue;
             }
-            fractionDigits += fraction;
-            tookMantissa = true;
+            if (exact) {
+                value = Extended::fromUint64(exactValue);
+                exact = false;
+            }
+            value = value.mulTenAdd(digit);
         }
+        return i - start;
     };
-    takeDigits(false);
+    bool tookMantissa = takeDigits() != 0;
+    int64_t fractionDigits = 0;
     if (i < end && text[i] == separator) {
         ++i;
         tookMantissa = true;
-        takeDigits(true);
+        fractionDigits = static_cast<int64_t>(takeDigits());
     }
     if (!tookMantissa)
         return std::nullopt;
     if (exact)
-        value = Extended::fromInt64(exactValue);
+        value = Extended::fromUint64(exactValue);
+    // Checked once, after the last digit: an infinity stays one through every later step of
+    // multiplying by ten and adding a digit.
+    const bool overflowed = value.isInf();
 
     int exponent = 0;
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExtendedBits.h"
 #include "LongDoubleFormat.h"
 
 #include <bit>
@@ -33,6 +34,14 @@ class X87Extended {
         std::memcpy(&z.v_, bytes, sizeof z.v_);
         return z;
     }
+    // Read straight from a row in memory, whose layout is the format's own: one load, with
+    // no copy assembled on the way (a reload of that copy would wait for its stores).
+    static X87Extended fromBits(const ExtendedBits& bits) {
+        static_assert(sizeof(ExtendedBits) == sizeof(long double));
+        X87Extended z;
+        std::memcpy(&z.v_, &bits, sizeof z.v_);
+        return z;
+    }
     uint64_t sig() const {
         uint64_t sig;
         std::memcpy(&sig, &v_, 8);
@@ -46,6 +55,7 @@ class X87Extended {
 
     static X87Extended fromDouble(double a) { return X87Extended(a); }
     static X87Extended fromInt64(int64_t a) { return X87Extended(static_cast<long double>(a)); }
+    static X87Extended fromUint64(uint64_t a) { return X87Extended(static_cast<long double>(a)); }
 
     friend X87Extended operator+(X87Extended a, X87Extended b) { return X87Extended(a.v_ + b.v_); }
     friend X87Extended operator-(X87Extended a, X87Extended b) { return X87Extended(a.v_ - b.v_); }
@@ -65,7 +75,10 @@ class X87Extended {
     // Requires an integral value in [0, 2^64).
     uint64_t toUint64() const {
         assert(v_ >= 0 && v_ < 0x1p64L && std::rint(v_) == v_);
-        return static_cast<uint64_t>(v_);
+        constexpr long double kTwoTo63 = 0x1p63L;
+        if (v_ >= kTwoTo63) // beyond the signed store; taking 2^63 off an integer there is exact
+            return storeInteger(v_ - kTwoTo63) + (uint64_t{1} << 63);
+        return storeInteger(v_);
     }
     // Nearest double, ties to even, subnormals included; infinite when the magnitude
     // is 2^1024 - 2^970 or more.
@@ -73,7 +86,9 @@ class X87Extended {
 
     bool isZero() const { return v_ == 0; }
     bool isInf() const { return std::isinf(v_); }
-    bool isNegative() const { return std::signbit(v_); }
+    // From the bits, which a value passed in memory already has there; the processor's own
+    // test (fxam) would wait on reading its status word.
+    bool isNegative() const { return signExp() & 0x8000; }
     // Requires a finite non-zero value: b with 2^b <= |a| < 2^(b+1).
     // Read from the bits: std::ilogb is a library call, a tenth of a whole conversion.
     int binaryExponent() const {
@@ -90,5 +105,16 @@ class X87Extended {
 
   private:
     explicit X87Extended(long double v) : v_(v) {}
+
+    // An integral value below 2^63 as an integer, stored by the processor's conversion. For
+    // an integral value the conversion is exact whatever the rounding mode, so it is taken
+    // in the one the program runs in: the language's conversion truncates, and switches the
+    // rounding mode for it and back again, each switch a stall.
+    static int64_t storeInteger(long double v) {
+        int64_t z;
+        asm("fistpll %0" : "=m"(z) : "t"(v) : "st");
+        return z;
+    }
+
     long double v_ = 0;
 };
