@@ -85,25 +85,44 @@ def end_process(process):
             process.wait(timeout=5)
 
 
+def reported_display(read_end):
+    """The display number the server writes on the pipe and ends with a line break, or None
+    should it end or fall silent first. The pipe is read to the line break: the server writes
+    the number and the break separately, and ends should the second write find the pipe
+    closed."""
+    reported = b""
+    deadline = time.monotonic() + WAIT
+    while not reported.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], deadline - time.monotonic())
+        chunk = os.read(read_end, 64) if ready else b""
+        if not chunk:
+            break
+        reported += chunk
+    number = reported.decode().strip()
+    return int(number) if reported.endswith(b"\n") and number.isdigit() else None
+
+
 def start_display(scratch, attempts=3):
-    """Starts Xvfb on a free display number, which it reports through a pipe, and returns
-    once the display answers. The machine's displays are shared with whatever else runs on
-    it, so a server that dies or never answers is replaced by one on a new number."""
+    """Starts Xvfb on a free display number, which it picks and reports through a pipe, and
+    returns once the display answers. The machine's displays are shared with whatever else runs
+    on it: should a server die or never answer, the next one starts on a higher number than
+    that one, so that a number that cannot be used is passed over rather than picked again."""
     log = os.path.join(scratch, "xvfb.log")
+    number = None  # the server picks the lowest free one
     for attempt in range(attempts):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", *([f":{number}"] if number is not None else []),
+             "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), start_new_session=True, stdin=subprocess.DEVNULL,
             stdout=open(log, "w"), stderr=subprocess.STDOUT)
         os.close(write_end)
         try:
-            ready, _, _ = select.select([read_end], [], [], WAIT)
-            number = os.read(read_end, 64).decode().strip() if ready else ""
+            reported = reported_display(read_end)
         finally:
             os.close(read_end)
-        display = ":" + number
+        display = f":{reported}"
 
         def answers():
             if xvfb.poll() is not None:
@@ -112,14 +131,18 @@ def start_display(scratch, attempts=3):
                                   capture_output=True, timeout=WAIT).returncode == 0
 
         try:
-            if number and wait_for(f"the display {display} to answer", answers):
+            if reported is None:
+                raise Failure(f"Xvfb reported no display number (exit status {xvfb.poll()})")
+            if wait_for(f"the display {display} to answer", answers):
                 return xvfb, display
         except Failure as failure:
-            print(f"start_display: {failure}; attempt {attempt + 1} of {attempts}",
-                  file=sys.stderr)
+            with open(log, errors="replace") as text:
+                print(f"start_display: {failure}; attempt {attempt + 1} of {attempts}; its log:\n"
+                      f"{text.read()}", file=sys.stderr)
         end_group(xvfb)
-    with open(log, errors="replace") as text:
-        raise Failure(f"Xvfb gave no display that answers; its log:\n{text.read()}")
+        tried = reported if reported is not None else number
+        number = tried + 1 if tried is not None else None
+    raise Failure(f"Xvfb gave no display that answers in {attempts} attempts")
 
 
 def outside(script, arguments):
