@@ -1,10 +1,13 @@
 #include "Startup.h"
 #include "TApplication.h"
+#include "WaylandExit.h"
 #include "WindowSystem.h"
 
 int main(int argc, char* argv[]) {
     ChooseWindowSystem(argc, argv);
     TApplication application(argc, argv);
     SetUpApplication(application);
-    return application.Run();
+    const int code = application.Run();
+    EndNowOnWayland(code);
+    return code;
 }
