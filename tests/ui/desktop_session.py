@@ -259,6 +259,31 @@ class Program:
             raise Failure("the program printed on standard error:\n" + "\n".join(printed))
 
 
+def managing():
+    """The window manager's check window, once one runs: the root window names it, and it,
+    ending with the window manager, names itself. The root's name outlives a window manager
+    that has ended, and alone would take one that is still starting for the last one."""
+    listing = xprop("-root", "_NET_SUPPORTING_WM_CHECK")
+    if "# " not in listing:
+        return None
+    check = listing.split("# ", 1)[1].strip()
+    return check if xprop("-id", check, "_NET_SUPPORTING_WM_CHECK").endswith(f"# {check}\n") \
+        else None
+
+
+def focus_on_manager(check):
+    """Hands the focus to the window manager's own window, when it shows one, as xfwm4 does as
+    it starts: later than any event it has handled, so that a window manager that focuses a
+    new window with the time of its last event has that focus dropped by the X server. The
+    program opens with the focus all the same; the first window after the start of xfwm4
+    met this whenever the start was slow."""
+    info = subprocess.run(["xwininfo", "-id", check], capture_output=True, text=True,
+                          timeout=WAIT, check=True).stdout
+    if "IsViewable" in info:
+        subprocess.run(["xdotool", "windowfocus", "--sync", check], capture_output=True,
+                       timeout=WAIT, check=True)
+
+
 class Desktop:
     """Inside the session: a window manager on the display (openbox, with its settings from
     the text of an rc.xml when one is given; metacity; or xfwm4), and the program launched on
@@ -289,8 +314,7 @@ class Desktop:
             stdout=open(os.path.join(self.scratch, f"{self.window_manager}.log"), "w"),
             stderr=subprocess.STDOUT)
         try:
-            wait_for(f"the window manager {self.window_manager}",
-                     lambda: "window id" in xprop("-root", "_NET_SUPPORTING_WM_CHECK"))
+            focus_on_manager(wait_for(f"the window manager {self.window_manager}", managing))
         except BaseException:
             end_process(self.manager)
             raise
