@@ -217,10 +217,13 @@ def client_window(title=TITLE, pid=None):
     owns it when `pid` is given."""
     listing = xprop("-root", "_NET_CLIENT_LIST")
     for window in listing.split("#", 1)[-1].replace(",", " ").split():
-        if f'"{title}"' not in xprop("-id", window, "_NET_WM_NAME"):
-            continue
-        if pid is None or xprop("-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
-            return window
+        try:
+            if f'"{title}"' not in xprop("-id", window, "_NET_WM_NAME"):
+                continue
+            if pid is None or xprop("-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
+                return window
+        except subprocess.CalledProcessError:
+            continue  # a window that is gone, still listed until the manager sees it go
     return None
 
 
