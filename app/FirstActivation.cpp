@@ -52,7 +52,8 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name, uint16_t length)
     return found;
 }
 
-// The request of the window manager specification, sent to the root window as it says.
+// The activation request of the extended window manager hints (EWMH), sent to the root
+// window as they say, from an application.
 void requestActivation(xcb_connection_t* connection, xcb_window_t window, uint32_t time) {
     static const char name[] = "_NET_ACTIVE_WINDOW";
     const xcb_atom_t activeWindow = atom(connection, name, sizeof name - 1);
