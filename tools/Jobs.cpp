@@ -82,7 +82,11 @@ void Workers::Start(int count) {
     // finishes. The answers' small strings come from each thread's own cache all the same.
     mallopt(M_ARENA_MAX, 1);
 #endif
-    threads_.reserve(count);
+    try {
+        threads_.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     while (static_cast<int>(threads_.size()) < count && startOne()) {
     }
 }

@@ -31,8 +31,6 @@ class OutputLines {
     void Clear();
     // Forgets the lines and gives back all their memory.
     void Release();
-    // The bytes held, to count against what the run may hold at a time.
-    size_t Capacity() const { return text_.capacity(); }
 
     // Calls write(piece) on the text in order, without allocating, and stops at the first
     // nonzero result, which it gives back; 0 when every call gave 0.
