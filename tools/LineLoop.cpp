@@ -195,7 +195,7 @@ bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
 }
 
 // Gives up the threads and what they hold: from here on the lines are answered on this
-// thread, as with --jobs 1, in the memory --jobs 1 has. The blocks in flight keep their
+// thread, as with --jobs 1, in about the memory --jobs 1 has. The blocks in flight keep their
 // lines, but not the answers made on the threads, which are made again as the blocks are
 // written, lest they hold the memory that an earlier line lacked.
 void LineStream::dropThreads() {
@@ -208,11 +208,6 @@ void LineStream::dropThreads() {
         block.answers.Release();
         block.answered = false;
     }
-#ifdef M_MMAP_THRESHOLD
-    // The small pieces the threads freed last are merged again, and the heap's free end
-    // given back, so that the memory they held is whole for what comes next.
-    malloc_trim(0);
-#endif
 }
 
 // Hands the whole lines of the block being filled, up to cut, to be answered, as one block
