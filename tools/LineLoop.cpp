@@ -217,7 +217,8 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
     if (moreToCome && jobs_ > 1 && !workers_.Threaded()) {
         // Nothing is in flight here: without the threads every block is written as soon as
         // it is handed in, so the block being filled keeps its place in the wider ring.
-        workers_.Start(jobs_);
+        // More threads than the blocks that can be in flight would only wait.
+        workers_.Start(std::min<int>(jobs_, ring_.size() - 1));
         if (workers_.Threaded())
             ringSize_ = ring_.size();
         else
