@@ -154,6 +154,7 @@ void Workers::WaitUntilAnswered(Block& block) {
     if (threads_.empty()) {
         if (!block.answered) {
             AnswerBlock(block, separator_);
+            block.onThread = false;
             block.answered = true;
         }
         return;
