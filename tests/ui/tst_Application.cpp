@@ -20,6 +20,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
@@ -565,6 +566,47 @@ class ApplicationTest : public QObject {
         for (const QByteArray& argument : bytes)
             argv.push_back(argument.constData());
         QCOMPARE(PreferXWayland(session, static_cast<int>(argv.size()), argv.data()), xwayland);
+    }
+
+    // Where no window system can start, the program says so in one line of its own and exits
+    // with status 1, rather than aborting after Qt's advice to reinstall it.
+    void noDisplayOneLineAndStatusOne_data() {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no display at all")
+            << QStringList() << QStringList()
+            << "neither DISPLAY nor WAYLAND_DISPLAY is set; tried xcb";
+        QTest::newRow("an X server that is not there")
+            << QStringList{"DISPLAY=:59999"} << QStringList()
+            << "tried xcb: could not connect to display :59999";
+        QTest::newRow("no such platform")
+            << QStringList{"DISPLAY=:59999"} << QStringList{"-platform", "nosuch"}
+            << "tried nosuch: no such platform plugin";
+        QTest::newRow("a Wayland compositor that is not there")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nosuch"} << QStringList()
+            << "tried wayland: ";
+    }
+    void noDisplayOneLineAndStatusOne() {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            variables.remove(QString::fromLatin1(variable));
+        for (const QString& setting : environment)
+            variables.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        program.start(QStringLiteral(INTERPOLATION_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(30'000));
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(said.startsWith(QLatin1String("interpolation: cannot open a display: ")) &&
+                     said.endsWith(u'\n') && said.count(u'\n') == 1 && said.contains(named),
+                 qPrintable(said));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
     }
 
     // These end the message loop, so they come last.

@@ -1,0 +1,119 @@
+#include "PlatformStart.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+PlatformStart* watched = nullptr;
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+bool unset(const char* variable) {
+    return qEnvironmentVariableIsEmpty(variable);
+}
+
+} // namespace
+
+PlatformStart::PlatformStart() {
+    watched = this;
+    watching_ = true;
+    // Held in a file rather than a pipe, which would stop the program once full.
+    std::fflush(stderr);
+    held_ = std::tmpfile();
+    standardError_ = held_ ? ::dup(STDERR_FILENO) : -1;
+    if (standardError_ < 0 || ::dup2(fileno(held_), STDERR_FILENO) < 0) {
+        if (standardError_ >= 0)
+            ::close(standardError_);
+        standardError_ = -1;
+        if (held_)
+            std::fclose(held_);
+        held_ = nullptr;
+    }
+    previous_ = qInstallMessageHandler(&PlatformStart::message);
+}
+
+PlatformStart::~PlatformStart() {
+    release();
+}
+
+void PlatformStart::Started() {
+    release();
+}
+
+void PlatformStart::release() {
+    if (!watching_)
+        return;
+    watching_ = false;
+    qInstallMessageHandler(previous_);
+    watched = nullptr;
+    if (!held_)
+        return;
+    std::fflush(stderr);
+    QByteArray said;
+    if (std::fseek(held_, 0, SEEK_SET) == 0) {
+        char block[4096];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, held_)) > 0;)
+            said.append(block, qsizetype(n));
+    }
+    std::fclose(held_);
+    held_ = nullptr;
+    ::dup2(standardError_, STDERR_FILENO);
+    ::close(standardError_);
+    standardError_ = -1;
+    // Nothing else can be done should standard error itself fail.
+    (void)writeAll(STDERR_FILENO, said);
+}
+
+void PlatformStart::message(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+    PlatformStart* start = watched;
+    if (!start) {
+        qt_message_output(type, context, text);
+        return;
+    }
+    if (type == QtFatalMsg && text.contains(QLatin1String("no Qt platform plugin")))
+        start->failed();
+    // Qt names each platform it gave up on after the messages that say why.
+    static const QRegularExpression gaveUp(
+        QStringLiteral(R"re(^Could not (load|find) the Qt platform plugin "([^"]*)")re"));
+    const QRegularExpressionMatch match = gaveUp.match(text);
+    if (match.hasMatch()) {
+        const QString why = match.captured(1) == QLatin1String("find")
+                                ? QStringLiteral("no such platform plugin")
+                                : start->reasons_.join(QStringLiteral(", "));
+        start->tried_ << match.captured(2) +
+                             (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+        start->reasons_.clear();
+    } else if (type != QtDebugMsg && type != QtInfoMsg) {
+        start->reasons_ << text.trimmed();
+    }
+    if (type == QtFatalMsg)
+        start->release();
+    if (start->previous_)
+        start->previous_(type, context, text);
+    else
+        qt_message_output(type, context, text);
+}
+
+void PlatformStart::failed() const {
+    QString line = QStringLiteral("interpolation: cannot open a display: ");
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        line += QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set; ");
+    line += QStringLiteral("tried ") +
+            (tried_.isEmpty() ? QStringLiteral("no platform") : tried_.join(QStringLiteral("; ")));
+    const int fd = standardError_ >= 0 ? standardError_ : STDERR_FILENO;
+    (void)writeAll(fd, line.toLocal8Bit() + '\n');
+    std::_Exit(1);
+}
