@@ -323,7 +323,8 @@ class ApplicationTest : public QObject {
         setFields({"0", "1", "2", "0", field + u'x'});
         QList<QRect> overlapping;
         QRect lastCharacter;
-        QString selected, primary;
+        QString selected, primary, readSelection;
+        int readCount = 0;
         QGuiApplication::clipboard()->clear(QClipboard::Selection);
         const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
             for (QPushButton* button : shown->findChildren<QPushButton*>()) {
@@ -353,12 +354,20 @@ class ApplicationTest : public QObject {
             QTest::mouseRelease(details->viewport(), Qt::LeftButton, {}, to);
             selected = details->SelectedText();
             primary = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            QAccessibleTextInterface* read =
+                QAccessible::queryAccessibleInterface(details)->textInterface();
+            QVERIFY(read);
+            readCount = read->characterCount();
+            readSelection = read->text(read->cursorPosition() - 10, read->cursorPosition());
             pressOk(shown);
         });
         QVERIFY(box.shown);
         QCOMPARE(overlapping, QList<QRect>());
         QVERIFY(!lastCharacter.isEmpty());
         QCOMPARE(selected, message.sliced(message.size() - 30, 10));
+        QCOMPARE(readCount, message.size());
+        QCOMPARE(readSelection, selected);
+        // Offscreen has no primary selection; app.Application.primarySelection runs on X.
         if (QGuiApplication::clipboard()->supportsSelection())
             QCOMPARE(primary, selected);
     }
