@@ -16,8 +16,8 @@
 
 namespace {
 
-// Beyond this many characters a message takes Qt's box long to lay out, and more lines than
-// a screen holds at the box's width; the box then shows this many characters from each end.
+// Beyond this many characters a message takes more lines than a screen holds at the box's
+// width; the box then shows this many characters from each end.
 constexpr qsizetype kLongestShownWhole = 1000;
 constexpr qsizetype kShownFromEachEnd = 300;
 // Qt's box leaves this much room between the icon and the text; the text is never narrower

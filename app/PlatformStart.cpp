@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -78,11 +79,10 @@ void PlatformStart::release() {
 
 void PlatformStart::message(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
+    // Installed only while an object watches; Qt's threads may say something meanwhile.
+    static std::mutex oneAtATime;
+    const std::lock_guard<std::mutex> lock(oneAtATime);
     PlatformStart* start = watched;
-    if (!start) {
-        qt_message_output(type, context, text);
-        return;
-    }
     if (type == QtFatalMsg && text.contains(QLatin1String("no Qt platform plugin")))
         start->failed();
     // Qt names each platform it gave up on after the messages that say why.
@@ -101,10 +101,8 @@ void PlatformStart::message(QtMsgType type, const QMessageLogContext& context,
     }
     if (type == QtFatalMsg)
         start->release();
-    if (start->previous_)
-        start->previous_(type, context, text);
-    else
-        qt_message_output(type, context, text);
+    // Qt's own handler, which writes to standard error, held back until the platform starts.
+    start->previous_(type, context, text);
 }
 
 void PlatformStart::failed() const {

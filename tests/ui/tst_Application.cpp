@@ -379,11 +379,13 @@ class ApplicationTest : public QObject {
         const QString message = "'" + field + "x' is not a valid floating point value.";
         setFields({"0", "1", "2", "0", field + u'x'});
         QString name, read, selected, primary;
+        QAccessible::Role role = QAccessible::NoRole;
         int lines = 0;
         QGuiApplication::clipboard()->clear(QClipboard::Selection);
         const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
             auto* text = shown->findChild<MessageText*>();
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(text);
+            role = accessible->role();
             name = accessible->text(QAccessible::Name);
             read = accessible->textInterface()->text(0, -1);
             lines = text->height() / text->fontMetrics().lineSpacing();
@@ -398,6 +400,7 @@ class ApplicationTest : public QObject {
         });
         QVERIFY(box.shown);
         QCOMPARE(box.text, message);
+        QCOMPARE(role, QAccessible::StaticText);
         QCOMPARE(name, message);
         QCOMPARE(read, message);
         QVERIFY2(lines > 5, qPrintable(QString::number(lines)));
