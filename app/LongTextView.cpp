@@ -180,8 +180,9 @@ QRect LongTextView::CharacterRect(qsizetype offset) const {
     QRect rect;
     forEachShownRow([&](QTextLayout& layout, qsizetype start, qreal top) {
         const qsizetype inRow = offset - start;
+        // Rows before the character's go on, a row after it ends the search.
         if (inRow < 0 || inRow >= layout.text().size())
-            return inRow < 0 ? false : true;
+            return inRow >= 0;
         const QTextLine line = layout.lineForTextPosition(static_cast<int>(inRow));
         const qreal left = line.cursorToX(static_cast<int>(inRow));
         const qreal right = line.cursorToX(static_cast<int>(inRow + 1));
