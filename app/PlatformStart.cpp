@@ -1,5 +1,6 @@
 #include "PlatformStart.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <cstdlib>
@@ -83,8 +84,17 @@ void PlatformStart::message(QtMsgType type, const QMessageLogContext& context,
     static std::mutex oneAtATime;
     const std::lock_guard<std::mutex> lock(oneAtATime);
     PlatformStart* start = watched;
-    if (type == QtFatalMsg && text.contains(QLatin1String("no Qt platform plugin")))
+    if (type == QtFatalMsg) {
+        // While the application object starts, only a platform ends the program: Qt, when none
+        // would start, or the one that did, when it finds nothing to show windows on.
+        if (!text.contains(QLatin1String("no Qt platform plugin"))) {
+            start->reasons_ << text.trimmed();
+            const QString name = QGuiApplication::platformName();
+            start->tried_ << (name.isEmpty() ? QStringLiteral("the platform") : name) +
+                                 QStringLiteral(": ") + start->reasons_.join(QStringLiteral(", "));
+        }
         start->failed();
+    }
     // Qt names each platform it gave up on after the messages that say why.
     static const QRegularExpression gaveUp(
         QStringLiteral(R"re(^Could not (load|find) the Qt platform plugin "([^"]*)")re"));
@@ -96,11 +106,11 @@ void PlatformStart::message(QtMsgType type, const QMessageLogContext& context,
         start->tried_ << match.captured(2) +
                              (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         start->reasons_.clear();
-    } else if (type != QtDebugMsg && type != QtInfoMsg) {
+    } else if (type != QtDebugMsg && type != QtInfoMsg &&
+               !text.startsWith(QLatin1String("QStandardPaths: "))) {
+        // Warnings about the runtime folder say nothing of the display.
         start->reasons_ << text.trimmed();
     }
-    if (type == QtFatalMsg)
-        start->release();
     // Qt's own handler, which writes to standard error, held back until the platform starts.
     start->previous_(type, context, text);
 }

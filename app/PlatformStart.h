@@ -10,9 +10,10 @@
 // start (no display, a platform plugin that is missing or cannot connect) by aborting, after
 // a text that tells the user to reinstall it. From the construction of this object until
 // Started(), the program's standard error is held back and Qt's messages are read: should no
-// platform start, the program writes one line, "interpolation: cannot open a display: ...",
-// naming the platforms tried and why each failed, and exits with status 1; once one has
-// started, what was held back is written as it came.
+// platform start, or the one that started end the program finding nothing to show windows
+// on, the program writes one line, "interpolation: cannot open a display: ...", naming the
+// platforms tried and why each failed, and exits with status 1; once one has started, what was
+// held back is written as it came.
 class PlatformStart {
   public:
     PlatformStart();
