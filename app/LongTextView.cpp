@@ -16,9 +16,9 @@ namespace {
 
 // Space between the frame and the text, as Qt's text widgets leave.
 constexpr qreal kMargin = 4;
-// The widest characters are looked for in this many slices of this many characters, spread
-// over the text: enough to meet every kind of character a text of one kind holds, and laid
-// out in well under a millisecond.
+// Where the text is widest is looked for in this many slices of this many characters, spread
+// over it: enough to meet every kind of character a text of one kind holds, and measured in
+// well under a millisecond.
 constexpr qsizetype kSlices = 128;
 constexpr qsizetype kSliceLength = 32;
 // A row starts no later than this many characters after its place, to keep a character and

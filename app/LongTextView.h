@@ -8,8 +8,9 @@ class QTextLayout;
 // A read-only view of a text of any length, millions of characters among them, which Qt's
 // text widgets take seconds to lay out and cannot draw past a few million pixels. The text is
 // kept as it is and shown in rows of a fixed number of characters, as many as the view's
-// width holds of the text's widest characters; a row that is wider all the same wraps within
-// the view. Only the rows in view are laid out, when drawn, so the view opens, scrolls and
+// width holds where the text is widest (from samples along it); a row that is wider all the
+// same wraps within the view. Rows are cut by count, inside a word too, never inside a
+// character. Only the rows in view are laid out, when drawn, so the view opens, scrolls and
 // repaints at once, and costs nothing while nothing happens. The mouse selects, and the
 // selection goes to the primary selection as it is; nothing is ever added to the text.
 class LongTextView : public QAbstractScrollArea {
@@ -27,7 +28,6 @@ class LongTextView : public QAbstractScrollArea {
     qsizetype OffsetAt(const QPoint& point) const;
     // The rectangle of the character at `offset` in the viewport, empty when not in view.
     QRect CharacterRect(qsizetype offset) const;
-    // The characters of one row, for the tests and for scrolling by rows.
     qsizetype CharactersPerRow() const { return perRow_; }
 
   protected:
