@@ -77,7 +77,7 @@ class BoxCloser : public QObject {
         poll_.stop();
         seen_.shown = true;
         const auto* message = box->findChild<MessageText*>();
-        seen_.text = message->toPlainText();
+        seen_.text = message ? message->toPlainText() : QStringLiteral("(no message shown)");
         seen_.boxText = box->text();
         seen_.title = box->windowTitle();
         if (const auto* details = box->findChild<LongTextView*>())
@@ -88,7 +88,7 @@ class BoxCloser : public QObject {
         seen_.grabbedMouse = QWidget::mouseGrabber() != nullptr;
         for (QAbstractButton* button : box->buttons())
             seen_.buttons << button->text();
-        seen_.fits = message->isVisible() &&
+        seen_.fits = message && message->isVisible() &&
                      message->minimumSizeHint().width() <= message->width() &&
                      message->heightForWidth(message->width()) <= message->height() &&
                      box->screen()->availableSize().expandedTo(box->frameGeometry().size()) ==
