@@ -384,6 +384,7 @@ class ApplicationTest : public QObject {
         QGuiApplication::clipboard()->clear(QClipboard::Selection);
         const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
             auto* text = shown->findChild<MessageText*>();
+            QVERIFY(text);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(text);
             role = accessible->role();
             name = accessible->text(QAccessible::Name);
