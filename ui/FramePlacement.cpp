@@ -20,9 +20,9 @@ QPoint KeptOnScreen(const QRect& frame, const QRect& screen) {
             keptWithin(frame.y(), frame.height(), screen.y(), screen.height())};
 }
 
-QRect ScreenAreaAt(const QPoint& place) {
+QRect ScreenGeometryAt(const QPoint& place) {
     const QScreen* screen = QGuiApplication::screenAt(place);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    return screen ? screen->geometry() : QRect();
 }

@@ -38,9 +38,9 @@ void TForm::setFrameGeometry(const QRect& frame) {
     // Qt knows the frame only once a window manager has put one round the window: until
     // then the client area takes the whole frame, and fitFrame() corrects it. A screen too
     // small for the designed place, or scaled so that it is, would cut the window off.
-    designFrame_ = QRect(KeptOnScreen(frame, ScreenAreaAt(frame.topLeft())), frame.size());
+    designFrame_ = QRect(KeptOnScreen(frame, ScreenGeometryAt(frame.topLeft())), frame.size());
     framePending_ = true;
-    move(frame.topLeft());
+    move(designFrame_.topLeft());
     resize(frame.size());
 }
 

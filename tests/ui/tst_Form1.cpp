@@ -124,7 +124,7 @@ class Form1Test : public QObject {
         QTest::newRow("fits to the pixel") << QRect(0, 0, 802, 655) << design.topLeft();
         QTest::newRow("1280x1024 scaled twice") << QRect(0, 0, 640, 512) << QPoint(240, 232);
         QTest::newRow("too narrow only") << QRect(0, 0, 700, 1024) << QPoint(300, 375);
-        QTest::newRow("a panel at the bottom") << QRect(0, 0, 1024, 600) << QPoint(402, 320);
+        QTest::newRow("too low only") << QRect(0, 0, 1024, 600) << QPoint(402, 320);
         QTest::newRow("smaller than the window") << QRect(0, 0, 320, 240) << QPoint(0, 0);
         QTest::newRow("a second screen") << QRect(1280, 0, 640, 512) << QPoint(1280, 232);
         QTest::newRow("no screen") << QRect() << design.topLeft();
@@ -139,7 +139,7 @@ class Form1Test : public QObject {
     // designed place along a side where it fits, else against the screen's far edge.
     void wholeOnScreen() {
         showActive();
-        const QRect screen = form->screen()->availableGeometry();
+        const QRect screen = form->screen()->geometry();
         const QRect frame = form->frameGeometry();
         QCOMPARE(frame.size(), QSize(400, 280));
         QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 on %3x%4")
