@@ -1,3 +1,4 @@
+#include "PlatformStart.h"
 #include "Startup.h"
 #include "TApplication.h"
 #include "WaylandExit.h"
@@ -5,7 +6,9 @@
 
 int main(int argc, char* argv[]) {
     ChooseWindowSystem(argc, argv);
+    PlatformStart start;
     TApplication application(argc, argv);
+    start.Started();
     SetUpApplication(application);
     const int code = application.Run();
     EndNowOnWayland(code);
