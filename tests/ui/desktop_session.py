@@ -326,7 +326,14 @@ class Desktop:
 
     def launch(self, program, *, prefix=(), env=None):
         """Starts the program on X11 (behind the command `prefix`, if any, such as
-        `env --default-signal=INT`), with `env` added to the environment."""
+        `env --default-signal=INT`), with `env` added to the environment. Fails, with the
+        window manager's log, when the window manager has ended: every wait on the program's
+        window would otherwise time out with nothing to say why."""
+        if self.manager.poll() is not None:
+            with open(os.path.join(self.scratch, f"{self.window_manager}.log"),
+                      errors="replace") as log:
+                raise Failure(f"the window manager {self.window_manager} ended with "
+                              f"{self.manager.returncode}; its log:\n{log.read()}")
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(env or {}))
         started = Program(self.scratch, [*prefix, program], environment,
