@@ -273,11 +273,14 @@ class Desktop:
             raise
         return self
 
-    def launch(self, program, *, prefix=(), env=None):
+    def launch(self, program, *, prefix=(), env=None, accessible=True):
         """Starts the program on X11 (behind the command `prefix`, if any, such as
-        `env --default-signal=INT`), with `env` added to the environment."""
-        environment = dict(os.environ, QT_QPA_PLATFORM="xcb",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(env or {}))
+        `env --default-signal=INT`), with `env` added to the environment. The program joins
+        the accessibility bus at once unless `accessible` is false, when it joins only as a
+        user's session would have it: once assistive technology asks for it."""
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {}))
+        if accessible:
+            environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         started = Program(self.scratch, [*prefix, program], environment,
                           f"program-{len(self.programs)}")
         self.programs.append(started)
