@@ -7,8 +7,9 @@ Every field, caption and button and the result carry a name and a Russian descri
 caption and the control it labels point at each other; the fields, found by their names, are
 typed into, "Интерполяция" is pressed by its name, and the new result is heard and read; a
 failing request is announced as an alert that holds the message, and after OK the focus is
-back where it was; under the open box the buttons are not enabled, and pressing them through
-the bus changes nothing and ends nothing. Every process it starts is ended on the way out, and
+back where it was; under the open box the buttons are not enabled, pressing them through the
+bus is refused (never answered as done) and changes nothing, and the fields take no edit
+through their editable text. Every process it starts is ended on the way out, and
 every wait is bounded.
 """
 
