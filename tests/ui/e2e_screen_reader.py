@@ -29,6 +29,10 @@ FAILURE = "Floating point division by zero."
 # Each field of the request, and what is typed into it.
 REQUEST = (("X1", "1"), ("X", "2,5"), ("X2", "4"), ("Y1", "3,5"), ("Y2", "8"))
 
+# Qt asks the bus, for each key, whether the screen reader takes it, and gives the key to the
+# window itself when no answer comes in time: on a busy machine Orca may answer late.
+SLOW_KEY = r'QSpiApplication::keyEventError  "org\.freedesktop\.DBus\.Error\.NoReply" .*'
+
 # The voice: speech-dispatcher's dummy module through libao, whose null driver needs no sound
 # device; no second server is ever spawned.
 SPEECHD_CONF = """AudioOutputMethod "libao"
@@ -133,7 +137,7 @@ def inside(program, scratch):
         with Desktop(scratch) as desktop:
             server = start_speech_server(scratch)
             start_accessibility_bus()
-            app = desktop.launch(program, accessible=False)
+            app = desktop.launch(program, accessible=False, expected=(SLOW_KEY,))
             window = wait_for("the main window", lambda: client_window(pid=app.pid))
             log = os.path.join(scratch, "orca-debug.out")
             orca = subprocess.Popen(
