@@ -241,8 +241,8 @@ class Program:
 class Desktop:
     """Inside the session: a window manager on the display (openbox, with its settings from
     the text of an rc.xml when one is given; metacity; or xfwm4), and the program launched on
-    it with its accessibility bridge on. Leaving the block ends both, and fails when the program
-    printed anything on standard error."""
+    it, with its accessibility bridge on unless asked otherwise. Leaving the block ends both,
+    and fails when the program printed anything on standard error."""
 
     def __init__(self, scratch, openbox_rc=None, window_manager="openbox"):
         self.scratch = scratch
