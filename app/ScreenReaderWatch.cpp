@@ -16,10 +16,6 @@ const QString kBusPath = QStringLiteral("/org/a11y/bus");
 const QString kStatus = QStringLiteral("org.a11y.Status");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
-bool turnsOn(const QVariant& value) {
-    return value.value<QDBusVariant>().variant().toBool() || value.toBool();
-}
-
 // The object in which Qt's accessibility bridge watches the accessibility bus: its slot
 // serviceRegistered reads the status and, when it is on, connects to the bus and turns the
 // bridge on, telling it through the bridge's slot enabledChanged. Qt names it nowhere in
@@ -71,7 +67,8 @@ void ScreenReaderWatch::statusChanged(const QString& interface, const QVariantMa
 
 void ScreenReaderWatch::statusRead(const QDBusMessage& reply) {
     const QList<QVariant> arguments = reply.arguments();
-    if (!arguments.isEmpty() && turnsOn(arguments.front()) && !QAccessible::isActive())
+    if (!arguments.isEmpty() && arguments.front().value<QDBusVariant>().variant().toBool() &&
+        !QAccessible::isActive())
         askQtAgain();
 }
 

@@ -681,6 +681,9 @@ class Form1Test : public QObject {
         QVERIFY(accessible->textInterface());
         QCOMPARE(accessible->textInterface()->text(0, -1), QStringLiteral("0,333333333333333"));
         QCOMPARE(accessible->textInterface()->characterCount(), 17);
+        int runStart = -1, runEnd = -1;
+        accessible->textInterface()->attributes(3, &runStart, &runEnd);
+        QCOMPARE(std::pair(runStart, runEnd), std::pair(0, 17));
         // A screen reader's mouse review: the character under a point is the one drawn there.
         QAccessibleTextInterface* text = accessible->textInterface();
         const QRect shown = QRect(form->Label1->mapToGlobal(QPoint()), form->Label1->size());
