@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "AccessibleFactory.h"
 #include "CaptionBarHint.h"
 #include "ClickNotification.h"
 #include "Failures.h"
@@ -18,17 +19,15 @@
 namespace {
 
 // To assistive technology the form is a window, not the scroll area it is built on.
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
-    if (className == QLatin1String("TForm") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
+class TFormAccessible : public QAccessibleWidget {
+  public:
+    explicit TFormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+};
 
 } // namespace
 
 TForm::TForm(QWidget* parent) : QScrollArea(parent) {
-    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
-    Q_UNUSED(factoryInstalled);
+    InstallAccessibleInterface<TForm, TFormAccessible>();
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);

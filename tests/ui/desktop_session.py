@@ -217,8 +217,9 @@ class Program:
     """The program under test, started with its standard error in a file of the scratch
     folder; `quiet()` fails if it printed anything there."""
 
-    def __init__(self, scratch, command, env, name="program"):
+    def __init__(self, scratch, command, env, name="program", expected=()):
         self.log = os.path.join(scratch, f"{name}.stderr")
+        self.expected = expected
         with open(self.log, "w") as stderr:
             self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                             stderr=stderr)
@@ -226,9 +227,10 @@ class Program:
     def __getattr__(self, name):  # pid, wait, poll, send_signal, ...
         return getattr(self.process, name)
 
-    def quiet(self, expected=()):
+    def quiet(self, expected=None):
         """Fails on any line of standard error but those that match one of the regular
-        expressions `expected` in full."""
+        expressions `expected` in full (by default, those it was started with)."""
+        expected = self.expected if expected is None else expected
         with open(self.log, errors="replace") as stderr:
             printed = [line for line in stderr.read().splitlines()
                        if not any(re.fullmatch(pattern, line) for pattern in expected)]
@@ -239,8 +241,8 @@ class Program:
 class Desktop:
     """Inside the session: a window manager on the display (openbox, with its settings from
     the text of an rc.xml when one is given; metacity; or xfwm4), and the program launched on
-    it with its accessibility bridge on. Leaving the block ends both, and fails when the program
-    printed anything on standard error."""
+    it, with its accessibility bridge on unless asked otherwise. Leaving the block ends both,
+    and fails when the program printed anything on standard error."""
 
     def __init__(self, scratch, openbox_rc=None, window_manager="openbox"):
         self.scratch = scratch
@@ -273,13 +275,17 @@ class Desktop:
             raise
         return self
 
-    def launch(self, program, *, prefix=(), env=None):
+    def launch(self, program, *, prefix=(), env=None, accessible=True, expected=()):
         """Starts the program on X11 (behind the command `prefix`, if any, such as
-        `env --default-signal=INT`), with `env` added to the environment."""
-        environment = dict(os.environ, QT_QPA_PLATFORM="xcb",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(env or {}))
+        `env --default-signal=INT`), with `env` added to the environment. The program joins
+        the accessibility bus at once unless `accessible` is false, when it joins only as a
+        user's session would have it: once assistive technology asks for it. Lines of its
+        standard error that match one of the regular expressions `expected` are allowed."""
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {}))
+        if accessible:
+            environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         started = Program(self.scratch, [*prefix, program], environment,
-                          f"program-{len(self.programs)}")
+                          f"program-{len(self.programs)}", expected)
         self.programs.append(started)
         return started
 

@@ -2,6 +2,7 @@
 
 #include "QtTestSupport.h"
 
+#include "Announcement.h"
 #include "FormatSettings.h"
 #include "FramePlacement.h"
 #include "Unit1.h"
@@ -680,6 +681,9 @@ class Form1Test : public QObject {
         QVERIFY(accessible->textInterface());
         QCOMPARE(accessible->textInterface()->text(0, -1), QStringLiteral("0,333333333333333"));
         QCOMPARE(accessible->textInterface()->characterCount(), 17);
+        int runStart = -1, runEnd = -1;
+        accessible->textInterface()->attributes(3, &runStart, &runEnd);
+        QCOMPARE(std::pair(runStart, runEnd), std::pair(0, 17));
         // A screen reader's mouse review: the character under a point is the one drawn there.
         QAccessibleTextInterface* text = accessible->textInterface();
         const QRect shown = QRect(form->Label1->mapToGlobal(QPoint()), form->Label1->size());
@@ -692,6 +696,83 @@ class Form1Test : public QObject {
         QCOMPARE(text->characterRect(17), QRect());
         QCOMPARE(text->offsetAtPoint(shown.topLeft() + QPoint(-1, 0)), -1);
         QCOMPARE(text->offsetAtPoint(shown.topLeft() + QPoint(0, -1)), -1);
+    }
+
+    // A screen reader reads a field's line from its attribute runs, and its text, caret and
+    // selection are the whole text's, however long the field.
+    void fieldReadByAssistiveTechnology_data() {
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("short") << qsizetype(5);
+        QTest::newRow("held in a window") << qsizetype(200'000);
+    }
+    void fieldReadByAssistiveTechnology() {
+        QFETCH(qsizetype, length);
+        const QString whole = digits(length);
+        form->Edit2->setText(whole);
+        form->Edit2->setSelection(2, 3);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form->Edit2);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Value), whole);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), int(length));
+        QCOMPARE(text->text(0, -1), whole);
+        QCOMPARE(text->text(int(length) - 3, int(length)), whole.last(3));
+        int start = -1, end = -1;
+        QCOMPARE(text->attributes(0, &start, &end), QString());
+        QCOMPARE(std::pair(start, end), std::pair(0, int(length)));
+        text->attributes(int(length), &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, int(length)));
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(2, 5));
+        QCOMPARE(text->cursorPosition(), 5);
+
+        // Edits act on the whole text, as typing would.
+        QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+        QVERIFY(editable);
+        editable->replaceText(int(length) - 2, int(length), QStringLiteral("ab"));
+        editable->insertText(0, QStringLiteral("x"));
+        editable->deleteText(1, 3);
+        QCOMPARE(form->Edit2->text(), u'x' + whole.sliced(2, length - 4) + QStringLiteral("ab"));
+    }
+
+    void fieldCharactersWhereDrawn() {
+        showActive();
+        form->Edit1->setText(QStringLiteral("12345,678"));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(form->Edit1)->textInterface();
+        const QRect shown(form->Edit1->mapToGlobal(QPoint()), form->Edit1->size());
+        for (int offset = 0; offset < 9; ++offset) {
+            const QRect r = text->characterRect(offset);
+            QVERIFY2(shown.contains(r), qPrintable(QString::number(offset)));
+            QCOMPARE(text->offsetAtPoint(r.center()), offset);
+            if (offset > 0)
+                QCOMPARE(r.left(), text->characterRect(offset - 1).right() + 1);
+        }
+        QCOMPARE(text->characterRect(9), QRect());
+        QCOMPARE(text->offsetAtPoint(shown.topLeft() - QPoint(1, 1)), -1);
+    }
+
+    // The button keeps the focus, so the result is also told as a notification, which a
+    // screen reader speaks wherever the focus is; a failure and Reset tell nothing.
+    void resultAnnouncedToAssistiveTechnology() {
+        showActive();
+        auto* announcement = form->Label1->findChild<Announcement*>();
+        QVERIFY(announcement);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcement);
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QCOMPARE(accessible->parent()->object(), form->Label1);
+        QVERIFY(!QAccessible::queryAccessibleInterface(form->Label1)->childCount());
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::keyClick(form->Button4, Qt::Key_Space);
+        const QString told = QStringLiteral("Результат 0,333333333333333");
+        QCOMPARE(accessible->text(QAccessible::Name), told);
+        setFields({"0", "0", "0", "0", "0"});
+        QTest::keyClick(form->Button4, Qt::Key_Space);
+        QTest::keyClick(form->Button1, Qt::Key_Space);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(accessible->text(QAccessible::Name), told);
     }
 
     void resultCopiedFromContextMenu() {
