@@ -1,14 +1,17 @@
 #include "TForm.h"
 
-#include "CaptionBarHint.h"
+#include "CaptionBar.h"
 #include "ClickNotification.h"
 #include "Failures.h"
 #include "FormScaling.h"
 #include "TButton.h"
+#include "UndecoratedHint.h"
+#include "WindowFrame.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <exception>
@@ -23,19 +26,41 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     return nullptr;
 }
 
+// The scrolling part of the window, inside its frame.
+class ClientScroller : public QScrollArea {
+  public:
+    explicit ClientScroller(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        // Unlike a scroll area, the window takes no keys of its own: the arrows and page keys
+        // that a control leaves do not scroll it.
+        QWidget::keyPressEvent(event);
+    }
+};
+
 } // namespace
 
-TForm::TForm(QWidget* parent) : QScrollArea(parent) {
+TForm::TForm(QWidget* parent)
+    : QWidget(parent), scroller_(new ClientScroller(this)),
+      frame_(new WindowFrame(this, scroller_)) {
     static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
     Q_UNUSED(factoryInstalled);
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);
 }
 
+QWidget* TForm::ClientArea() const {
+    return scroller_->widget();
+}
+
 void TForm::setFrameGeometry(const QRect& frame) {
-    // Qt knows the frame only once a window manager has put one round the window: until
-    // then the client area takes the whole frame, and fitFrame() corrects it.
+    // The window's own frame is part of its geometry. A window manager that frames it all
+    // the same, against its hint, does so only once the window is shown: Qt knows that frame
+    // only then, and fitFrame() brings the whole back to the designed size.
     designFrame_ = frame;
     framePending_ = true;
     move(frame.topLeft());
@@ -43,27 +68,32 @@ void TForm::setFrameGeometry(const QRect& frame) {
 }
 
 void TForm::setColor(QPalette::ColorRole role) {
-    // The viewport has no role of its own and paints with the window's.
+    // The client area's scroller and viewport have no role of their own and paint with the
+    // window's.
     setBackgroundRole(role);
 }
 
 void TForm::Loaded() {
-    ScaleFormToScreen(this, widget(), pixelsPerInch_, textHeight_);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != scroller_ && child != frame_->Caption())
+            scroller_->setWidget(child);
+    }
+    ScaleFormToScreen(this, ClientArea(), pixelsPerInch_, textHeight_);
     // The captions size themselves to their text when polished.
     ensurePolished();
     collectTabOrder();
 
     QSize extent;
-    for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect r = control->geometry();
         extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
     }
-    widget()->setMinimumSize(extent);
+    ClientArea()->setMinimumSize(extent);
 }
 
 void TForm::collectTabOrder() {
     tabOrder_.clear();
-    for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->property("TabOrder").isValid())
             tabOrder_.append(control);
     }
@@ -95,7 +125,7 @@ void TForm::SelectNext(QWidget* control, bool forward, bool tabStopsOnly) {
         if (tabStopsOnly && !(candidate->focusPolicy() & Qt::TabFocus))
             continue;
         candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        ensureWidgetVisible(candidate, 0, 0);
+        scroller_->ensureWidgetVisible(candidate, 0, 0);
         return;
     }
 }
@@ -132,7 +162,7 @@ bool TForm::event(QEvent* event) {
         dispatchClick(static_cast<ClickNotification*>(event)->Sender());
         return true;
     }
-    const bool handled = QScrollArea::event(event);
+    const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -140,8 +170,8 @@ bool TForm::event(QEvent* event) {
         fitFrame();
         break;
     case QEvent::WinIdChange:
-        // A new native window, with the caption-bar hint Qt wrote as it made it.
-        KeepButtonlessCaptionBar(windowHandle());
+        // A new native window, with the hint Qt wrote as it made it.
+        KeepUndecoratedHint(windowHandle());
         break;
     case QEvent::WindowActivate:
         fitFrame();
@@ -191,10 +221,4 @@ void TForm::fitFrame() {
 bool TForm::focusNextPrevChild(bool next) {
     SelectNext(focusWidget(), next, true);
     return true;
-}
-
-void TForm::keyPressEvent(QKeyEvent* event) {
-    // Unlike a scroll area, the window takes no keys of its own: the arrows and page keys
-    // that a control leaves do not scroll it.
-    QWidget::keyPressEvent(event);
 }

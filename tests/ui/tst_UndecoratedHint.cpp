@@ -1,5 +1,5 @@
-// The caption-bar hint on a real X server: the form's own _MOTIF_WM_HINTS, and that it stays
-// in place when Qt writes its own again, on new window flags or a new native window.
+// The window manager's hint on a real X server: the form's own _MOTIF_WM_HINTS, and that it
+// stays in place when Qt writes its own again, on new window flags or a new native window.
 
 #include "QtTestSupport.h"
 
@@ -16,11 +16,11 @@
 namespace {
 
 // Flags (functions and decorations given), functions (move, resize, minimize, close),
-// decorations (border, resize handle, title), input mode, status.
-const QList<uint32_t> kButtonless = {0x3, 0x2E, 0xE, 0, 0};
+// decorations (none), input mode, status.
+const QList<uint32_t> kUndecorated = {0x3, 0x2E, 0, 0, 0};
 
 // The window's _MOTIF_WM_HINTS, read back from the X server.
-QList<uint32_t> captionHint(QWidget* window) {
+QList<uint32_t> windowManagerHint(QWidget* window) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11->connection();
     static const char name[] = "_MOTIF_WM_HINTS";
@@ -52,7 +52,7 @@ class RecreatableForm : public TForm1 {
 
 } // namespace
 
-class CaptionBarTest : public QObject {
+class UndecoratedHintTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RecreatableForm> form;
@@ -75,17 +75,17 @@ class CaptionBarTest : public QObject {
 
     void hintOnFirstShow() {
         showExposed();
-        QTRY_COMPARE(captionHint(form.get()), kButtonless);
+        QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
     }
 
     void hintKeptWhenFlagsChange() {
         showExposed();
         form->setWindowFlags(form->windowFlags() | Qt::WindowStaysOnTopHint);
         showExposed();
-        QTRY_COMPARE(captionHint(form.get()), kButtonless);
+        QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
         form->setWindowFlags(form->windowFlags() & ~Qt::WindowStaysOnTopHint);
         showExposed();
-        QTRY_COMPARE(captionHint(form.get()), kButtonless);
+        QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
     }
 
     void hintKeptOnNewNativeWindow() {
@@ -95,15 +95,15 @@ class CaptionBarTest : public QObject {
         form->create();
         QVERIFY(form->winId() != first);
         showExposed();
-        QTRY_COMPARE(captionHint(form.get()), kButtonless);
+        QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
     }
 };
 
 int main(int argc, char* argv[]) {
     PrivateRuntimeDirectory runtime;
     QApplication application(argc, argv);
-    CaptionBarTest test;
+    UndecoratedHintTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_CaptionBar.moc"
+#include "tst_UndecoratedHint.moc"

@@ -1,4 +1,4 @@
-#include "CaptionBarHint.h"
+#include "UndecoratedHint.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -23,15 +23,12 @@ enum : uint32_t {
     kFunctionMinimize = 1u << 3,
     kFunctionClose = 1u << 5,
 };
-enum : uint32_t {
-    kDecorationBorder = 1u << 1,
-    kDecorationResizeHandle = 1u << 2,
-    kDecorationTitle = 1u << 3,
-};
-constexpr uint32_t kButtonless[5] = {
+// No decoration at all: the window draws its caption bar and border itself. Qt's own hint for
+// a frameless window allows every function, maximize too.
+constexpr uint32_t kUndecorated[5] = {
     kFunctionsGiven | kDecorationsGiven,
     kFunctionMove | kFunctionResize | kFunctionMinimize | kFunctionClose,
-    kDecorationBorder | kDecorationResizeHandle | kDecorationTitle,
+    0,
     0,
     0,
 };
@@ -39,9 +36,9 @@ constexpr uint32_t kButtonless[5] = {
 // Watches the property on the kept windows: Qt announces no rewrite of its own, but the X
 // server reports every change of a property to Qt's connection, and this filter sees it. It
 // lives as long as the application object, its parent, and with it the connection.
-class CaptionBarKeeper : public QObject, public QAbstractNativeEventFilter {
+class UndecoratedKeeper : public QObject, public QAbstractNativeEventFilter {
   public:
-    CaptionBarKeeper(xcb_connection_t* connection, xcb_atom_t atom)
+    UndecoratedKeeper(xcb_connection_t* connection, xcb_atom_t atom)
         : QObject(qGuiApp), connection_(connection), atom_(atom) {
         qGuiApp->installNativeEventFilter(this);
     }
@@ -77,15 +74,15 @@ class CaptionBarKeeper : public QObject, public QAbstractNativeEventFilter {
             connection_, xcb_get_property(connection_, 0, window, atom_, atom_, 0, 5), nullptr);
         const bool holds =
             reply && reply->format == 32 &&
-            xcb_get_property_value_length(reply) == sizeof kButtonless &&
-            std::memcmp(xcb_get_property_value(reply), kButtonless, sizeof kButtonless) == 0;
+            xcb_get_property_value_length(reply) == sizeof kUndecorated &&
+            std::memcmp(xcb_get_property_value(reply), kUndecorated, sizeof kUndecorated) == 0;
         std::free(reply);
         return holds;
     }
 
     void write(xcb_window_t window) {
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom_, atom_, 32, 5,
-                            kButtonless);
+                            kUndecorated);
         xcb_flush(connection_);
     }
 
@@ -95,15 +92,15 @@ class CaptionBarKeeper : public QObject, public QAbstractNativeEventFilter {
 };
 
 // The keeper of the application's X connection, made with the first window it keeps.
-CaptionBarKeeper* keeper(xcb_connection_t* connection) {
-    static QPointer<CaptionBarKeeper> made;
+UndecoratedKeeper* keeper(xcb_connection_t* connection) {
+    static QPointer<UndecoratedKeeper> made;
     if (!made) {
         static const char name[] = "_MOTIF_WM_HINTS";
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
         if (!reply)
             return nullptr;
-        made = new CaptionBarKeeper(connection, reply->atom);
+        made = new UndecoratedKeeper(connection, reply->atom);
         std::free(reply);
     }
     return made;
@@ -111,12 +108,12 @@ CaptionBarKeeper* keeper(xcb_connection_t* connection) {
 
 } // namespace
 
-void KeepButtonlessCaptionBar(QWindow* window) {
+void KeepUndecoratedHint(QWindow* window) {
     // The offscreen platform has an X11 interface too, though without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection || !window || !window->handle())
         return;
-    if (CaptionBarKeeper* kept = keeper(connection))
+    if (UndecoratedKeeper* kept = keeper(connection))
         kept->keep(window);
 }
