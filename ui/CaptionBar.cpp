@@ -8,7 +8,9 @@
 
 namespace {
 
-// The title bar carries the window's title, which assistive technology reads as its name.
+// The title bar carries the window's title, which assistive technology reads as its name. (The
+// accessibility bus of Linux desktops has no title-bar role: Qt gives it there as text, and its
+// description says what it is.)
 class CaptionBarAccessible : public QAccessibleWidget {
   public:
     explicit CaptionBarAccessible(QWidget* caption)
@@ -44,6 +46,7 @@ CaptionBar::CaptionBar(QWidget* window) : QWidget(window) {
     setContextMenuPolicy(Qt::PreventContextMenu);
     // The window shows resize cursors on its border; the caption keeps the arrow.
     setCursor(Qt::ArrowCursor);
+    setAccessibleDescription(QStringLiteral("Заголовок окна"));
 }
 
 int CaptionBar::Height() const {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -33,13 +35,20 @@ constexpr uint32_t kUndecorated[5] = {
     0,
 };
 
-// Watches the property on the kept windows: Qt announces no rewrite of its own, but the X
+// A property the window manager reads as the window is mapped, and the value it must hold.
+struct KeptProperty {
+    xcb_atom_t name;
+    xcb_atom_t type;
+    QList<uint32_t> value;
+};
+
+// Watches the properties on the kept windows: Qt announces no rewrite of its own, but the X
 // server reports every change of a property to Qt's connection, and this filter sees it. It
 // lives as long as the application object, its parent, and with it the connection.
 class UndecoratedKeeper : public QObject, public QAbstractNativeEventFilter {
   public:
-    UndecoratedKeeper(xcb_connection_t* connection, xcb_atom_t atom)
-        : QObject(qGuiApp), connection_(connection), atom_(atom) {
+    UndecoratedKeeper(xcb_connection_t* connection, QList<KeptProperty> properties)
+        : QObject(qGuiApp), connection_(connection), properties_(std::move(properties)) {
         qGuiApp->installNativeEventFilter(this);
     }
 
@@ -47,7 +56,8 @@ class UndecoratedKeeper : public QObject, public QAbstractNativeEventFilter {
         windows_.removeAll(nullptr);
         if (!windows_.contains(window))
             windows_.append(window);
-        write(static_cast<xcb_window_t>(window->winId()));
+        for (const KeptProperty& property : properties_)
+            write(static_cast<xcb_window_t>(window->winId()), property);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -57,51 +67,70 @@ class UndecoratedKeeper : public QObject, public QAbstractNativeEventFilter {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->atom != atom_)
-            return false;
-        for (const QPointer<QWindow>& window : windows_) {
-            // Our own write is reported too, and left alone.
-            if (window && window->handle() && window->winId() == notify->window &&
-                !holdsHint(notify->window))
-                write(notify->window);
+        for (const KeptProperty& property : properties_) {
+            if (notify->atom != property.name)
+                continue;
+            for (const QPointer<QWindow>& window : windows_) {
+                // Our own write is reported too, and left alone.
+                if (window && window->handle() && window->winId() == notify->window &&
+                    !holds(notify->window, property))
+                    write(notify->window, property);
+            }
         }
         return false;
     }
 
   private:
-    bool holdsHint(xcb_window_t window) const {
+    bool holds(xcb_window_t window, const KeptProperty& property) const {
+        const auto length = static_cast<uint32_t>(property.value.size());
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, atom_, atom_, 0, 5), nullptr);
+            connection_,
+            xcb_get_property(connection_, 0, window, property.name, property.type, 0, length),
+            nullptr);
         const bool holds =
-            reply && reply->format == 32 &&
-            xcb_get_property_value_length(reply) == sizeof kUndecorated &&
-            std::memcmp(xcb_get_property_value(reply), kUndecorated, sizeof kUndecorated) == 0;
+            reply && reply->format == 32 && reply->bytes_after == 0 &&
+            xcb_get_property_value_length(reply) == int(length * 4) &&
+            std::memcmp(xcb_get_property_value(reply), property.value.constData(), length * 4) == 0;
         std::free(reply);
         return holds;
     }
 
-    void write(xcb_window_t window) {
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom_, atom_, 32, 5,
-                            kUndecorated);
+    void write(xcb_window_t window, const KeptProperty& property) {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property.name,
+                            property.type, 32, static_cast<uint32_t>(property.value.size()),
+                            property.value.constData());
         xcb_flush(connection_);
     }
 
     xcb_connection_t* connection_;
-    xcb_atom_t atom_;
+    QList<KeptProperty> properties_;
     QList<QPointer<QWindow>> windows_;
 };
+
+xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
 
 // The keeper of the application's X connection, made with the first window it keeps.
 UndecoratedKeeper* keeper(xcb_connection_t* connection) {
     static QPointer<UndecoratedKeeper> made;
     if (!made) {
-        static const char name[] = "_MOTIF_WM_HINTS";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-        if (!reply)
+        const xcb_atom_t hints = internedAtom(connection, "_MOTIF_WM_HINTS");
+        const xcb_atom_t type = internedAtom(connection, "_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t normal = internedAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+        if (hints == XCB_ATOM_NONE || type == XCB_ATOM_NONE || normal == XCB_ATOM_NONE)
             return nullptr;
-        made = new UndecoratedKeeper(connection, reply->atom);
-        std::free(reply);
+        made = new UndecoratedKeeper(
+            connection,
+            {{hints, hints, QList<uint32_t>(std::begin(kUndecorated), std::end(kUndecorated))},
+             // Qt marks a frameless window with KDE's override type as well, which some window
+             // managers (openbox) take to forbid moving and resizing it: it is a normal window.
+             {type, XCB_ATOM_ATOM, {normal}}});
     }
     return made;
 }

@@ -4,7 +4,7 @@ folder of its own, with XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY se
     e2e_wayland.py PROGRAM
 
 With an X server at hand the program runs on X11 (its platform plugin is xcb), and its window
-is found on XWayland's display, 400x280 with the buttonless caption-bar hint; weston's own X11
+is found on XWayland's display, 400x280 with the hint for no decoration and no frame of weston's round it; weston's own X11
 window manager places it, not the program. With QT_QPA_PLATFORM=wayland, with no DISPLAY, and
 with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run ends with
 SIGTERM and status 0, and prints nothing on standard error but, in the last case, Qt's
@@ -21,8 +21,9 @@ import sys
 import tempfile
 import traceback
 
-from desktop_session import (BUTTONLESS_CAPTION, TITLE, WAIT, Failure, Program, caption_hint,
-                             caught_signals, end_group, end_process, wait_for, xprop)
+from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, caught_signals,
+                             end_group, end_process, geometry, motif_hint, outer_frame, wait_for,
+                             xprop)
 
 SOCKET = "interpolation-wayland"
 SIZE = (400, 280)
@@ -110,10 +111,18 @@ def drive(program, scratch, display, started):
     if loaded != {"libqxcb"}:
         raise Failure(f"with XWayland at hand the program loaded {loaded}, not xcb")
     window = wait_for("the main window on the X display", lambda: x_window(display, app.pid))
-    hints = caption_hint(window, display)
-    if hints[:3] != BUTTONLESS_CAPTION:
-        raise Failure(f"caption-bar hint {hints}, not {BUTTONLESS_CAPTION}")
+    hints = motif_hint(window, display)
+    if hints[:3] != UNDECORATED:
+        raise Failure(f"window manager's hint {hints}, not {UNDECORATED}")
     wait_for(f"the window {SIZE[0]}x{SIZE[1]}", lambda: size(display, window) == SIZE)
+    # Weston's window manager holds every window in a larger X window of its own, with a
+    # margin for the shadow of its frame all round; the window it decorates sits lower in it,
+    # below weston's caption bar.
+    fx, fy, fw, fh = outer_frame(window, display)
+    cx, cy, cw, ch = geometry(window, display)
+    margins = (cx - fx, cy - fy, fx + fw - cx - cw, fy + fh - cy - ch)
+    if len(set(margins)) != 1:
+        raise Failure(f"weston frames the window: margins {margins} (left, top, right, bottom)")
     end_with_sigterm(app, "on XWayland")
     print(f"wayland: an X11 client on XWayland's {display}, {SIZE[0]}x{SIZE[1]}, hint {hints}")
 

@@ -624,6 +624,7 @@ class Form1Test : public QObject {
         QAccessibleInterface* title = QAccessible::queryAccessibleInterface(caption);
         QCOMPARE(title->role(), QAccessible::TitleBar);
         QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Интерполяция"));
+        QCOMPARE(title->text(QAccessible::Description), QStringLiteral("Заголовок окна"));
         QVERIFY(!title->state().focusable);
         QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name),
                  QStringLiteral("Интерполяция"));
