@@ -4,12 +4,13 @@ folder of its own, with XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY se
     e2e_wayland.py PROGRAM
 
 With an X server at hand the program runs on X11 (its platform plugin is xcb), and its window
-is found on XWayland's display, 400x280 with the hint for no decoration and no frame of weston's round it; weston's own X11
-window manager places it, not the program. With QT_QPA_PLATFORM=wayland, with no DISPLAY, and
-with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run ends with
-SIGTERM and status 0, and prints nothing on standard error but, in the last case, Qt's
-report of the X server it could not reach. Every process it starts is ended on the way out, and every wait
-is bounded.
+is found on XWayland's display, 400x280, with the hint for no decoration and no frame of
+weston's round it; weston's own X11 window manager places it, not the program. With
+QT_QPA_PLATFORM=wayland (where the window shows 400x280 in a buffer of that size), with no
+DISPLAY, and with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run
+ends with SIGTERM and status 0, and prints nothing on standard error but, in the first native
+case, Qt's protocol trace and, in the last, Qt's report of the X server it could not reach.
+Every process it starts is ended on the way out, and every wait is bounded.
 """
 
 import os
@@ -26,6 +27,7 @@ from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, caught_
                              xprop)
 
 SOCKET = "interpolation-wayland"
+PROTOCOL_TRACE = r"\[ *\d+\.\d+\] .*"
 SIZE = (400, 280)
 GONE_DISPLAY = ":4093"  # no X server is expected to listen there
 UNREACHABLE = (rf"qt\.qpa\.xcb: could not connect to display {GONE_DISPLAY}",
@@ -80,6 +82,20 @@ def size(display, window):
             int(re.search(r"Height: (\d+)", info).group(1)))
 
 
+def shown_size(log):
+    """From a Wayland client's protocol trace, the size of its window's geometry and of the
+    first buffer it attached, each as (width, height); None before it attached one. Qt's own
+    decoration would lie in the buffer round the window's geometry."""
+    with open(log, errors="replace") as trace:
+        text = trace.read()
+    window = re.search(r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+                       text)
+    buffer = re.search(r"create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),", text)
+    if not window or not buffer or ".attach(wl_buffer@" not in text:
+        return None
+    return (tuple(int(v) for v in window.groups()), tuple(int(v) for v in buffer.groups()))
+
+
 def end_with_sigterm(app, what, expected=()):
     wait_for("the program to catch SIGTERM", lambda: signal.SIGTERM in caught_signals(app.pid)[0])
     app.send_signal(signal.SIGTERM)
@@ -127,7 +143,11 @@ def drive(program, scratch, display, started):
     print(f"wayland: an X11 client on XWayland's {display}, {SIZE[0]}x{SIZE[1]}, hint {hints}")
 
     for what, change, expected in (
-            ("QT_QPA_PLATFORM=wayland", {"QT_QPA_PLATFORM": "wayland"}, ()),
+            # Qt's protocol trace tells the size of what the window shows. (On weston's
+            # software renderer Qt would draw no decoration of its own in any case, lacking
+            # the GL buffers it draws them for; this holds the size, which no frame enlarges.)
+            ("QT_QPA_PLATFORM=wayland", {"QT_QPA_PLATFORM": "wayland",
+                                         "WAYLAND_DEBUG": "client"}, (PROTOCOL_TRACE,)),
             ("no X server", {"DISPLAY": None}, ()),
             ("an X server that is gone", {"DISPLAY": GONE_DISPLAY}, UNREACHABLE)):
         env = {key: value for key, value in {**session, **change}.items() if value is not None}
@@ -139,6 +159,11 @@ def drive(program, scratch, display, started):
         started.append(app)
         wait_for(f"the Wayland plugin, with {what}",
                  lambda: "libqwayland-generic" in plugins(app.pid))
+        if "WAYLAND_DEBUG" in env:
+            shown = wait_for("the window's first buffer", lambda: shown_size(app.log))
+            if shown != (SIZE, SIZE):
+                raise Failure(f"natively the window is {shown[0]} in a buffer of {shown[1]}, "
+                              f"not {SIZE} in one of its own size: a frame of Qt's round it")
         end_with_sigterm(app, what, expected)
         print(f"wayland: with {what}, a native Wayland client")
 
