@@ -8,10 +8,10 @@
 #include <QWidget>
 #include <QWindow>
 
-WindowFrame::WindowFrame(QWidget* window, QWidget* clientArea)
-    : QObject(window), window_(window), clientArea_(clientArea), caption_(new CaptionBar(window)) {
-    // The client area and what it holds keep the arrow, whatever the border shows.
-    clientArea_->setCursor(Qt::ArrowCursor);
+WindowFrame::WindowFrame(QWidget* window, QWidget* client)
+    : QObject(window), window_(window), client_(client), caption_(new CaptionBar(window)) {
+    // The client and what it holds keep the arrow, whatever the border shows.
+    client_->setCursor(Qt::ArrowCursor);
     window_->setMouseTracking(true);
     window_->installEventFilter(this);
     layOut();
@@ -23,7 +23,7 @@ int WindowFrame::borderWidth() const {
     return window_->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, &option, window_);
 }
 
-QRect WindowFrame::ClientRect() const {
+QRect WindowFrame::clientRect() const {
     const int border = borderWidth();
     return window_->rect().adjusted(border, border + caption_->Height(), -border, -border);
 }
@@ -33,9 +33,8 @@ void WindowFrame::layOut() {
     const int caption = caption_->Height();
     window_->setMinimumSize(2 * border, 2 * border + caption);
     caption_->setGeometry(border, border, qMax(0, window_->width() - 2 * border), caption);
-    const QRect client = ClientRect();
-    clientArea_->setGeometry(client.x(), client.y(), qMax(0, client.width()),
-                             qMax(0, client.height()));
+    const QRect client = clientRect();
+    client_->setGeometry(client.x(), client.y(), qMax(0, client.width()), qMax(0, client.height()));
 }
 
 Qt::Edges WindowFrame::edgesAt(const QPoint& position) const {

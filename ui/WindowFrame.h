@@ -10,32 +10,32 @@ class QWidget;
 // would otherwise draw its own: a sizable border of the style's window-frame width, in the
 // style's window-frame look, and the caption bar inside it along the top. Both are measured
 // in the window's font, so they follow the screen's resolution as the window's text does;
-// the client area gets what remains of the window.
+// the client, the widget that holds the client area, gets what remains of the window.
 //
-// The frame lays out the caption bar and the client area whenever the window is resized, and
+// The frame lays out the caption bar and the client whenever the window is resized, and
 // shows the matching resize cursor over the border, where a drag resizes the window through
 // the window manager. The window keeps at least the frame's own size.
 class WindowFrame : public QObject {
     Q_OBJECT
 
   public:
-    // Installs itself on `window`, whose child `clientArea` is.
-    WindowFrame(QWidget* window, QWidget* clientArea);
+    // Installs itself on `window`, whose child `client` is.
+    WindowFrame(QWidget* window, QWidget* client);
 
     CaptionBar* Caption() const { return caption_; }
-    // The client area's place in a window of the window's present size.
-    QRect ClientRect() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     int borderWidth() const;
+    // The client's place in the window at its present size.
+    QRect clientRect() const;
     Qt::Edges edgesAt(const QPoint& position) const;
     void layOut();
     void paintBorder();
 
     QWidget* window_;
-    QWidget* clientArea_;
+    QWidget* client_;
     CaptionBar* caption_;
 };
