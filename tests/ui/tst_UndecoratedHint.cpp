@@ -1,5 +1,6 @@
-// The window manager's hint on a real X server: the form's own _MOTIF_WM_HINTS, and that it
-// stays in place when Qt writes its own again, on new window flags or a new native window.
+// The window manager's hints on a real X server: the form's own _MOTIF_WM_HINTS and window type,
+// and that they stay in place when Qt writes its own again, on new window flags or a new native
+// window.
 
 #include "QtTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -19,28 +21,47 @@ namespace {
 // decorations (none), input mode, status.
 const QList<uint32_t> kUndecorated = {0x3, 0x2E, 0, 0, 0};
 
-// The window's _MOTIF_WM_HINTS, read back from the X server.
-QList<uint32_t> windowManagerHint(QWidget* window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11->connection();
-    static const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-    QList<uint32_t> fields;
-    if (!atom)
-        return fields;
-    xcb_get_property_reply_t* property = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->windowHandle()->winId()),
-                         atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 5),
+xcb_connection_t* connection() {
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_atom_t atomNamed(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection(),
+        xcb_intern_atom(connection(), 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// A 32-bit property of the window, read back from the X server.
+QList<uint32_t> property(QWidget* window, const char* name) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection(),
+        xcb_get_property(connection(), 0,
+                         static_cast<xcb_window_t>(window->windowHandle()->winId()),
+                         atomNamed(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 16),
         nullptr);
-    if (property && property->format == 32) {
-        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(property));
-        fields = QList<uint32_t>(values, values + xcb_get_property_value_length(property) / 4);
+    QList<uint32_t> fields;
+    if (reply && reply->format == 32) {
+        const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        fields = QList<uint32_t>(values, values + xcb_get_property_value_length(reply) / 4);
     }
-    std::free(property);
-    std::free(atom);
+    std::free(reply);
     return fields;
+}
+
+QList<uint32_t> windowManagerHint(QWidget* window) {
+    return property(window, "_MOTIF_WM_HINTS");
+}
+
+// A normal window, without the KDE override type Qt adds to a frameless one.
+QList<uint32_t> windowType(QWidget* window) {
+    return property(window, "_NET_WM_WINDOW_TYPE");
+}
+
+QList<uint32_t> normalType() {
+    return {atomNamed("_NET_WM_WINDOW_TYPE_NORMAL")};
 }
 
 // The form with QWidget's own way to drop and re-create its native window at hand.
@@ -76,6 +97,7 @@ class UndecoratedHintTest : public QObject {
     void hintOnFirstShow() {
         showExposed();
         QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
+        QTRY_COMPARE(windowType(form.get()), normalType());
     }
 
     void hintKeptWhenFlagsChange() {
@@ -83,9 +105,11 @@ class UndecoratedHintTest : public QObject {
         form->setWindowFlags(form->windowFlags() | Qt::WindowStaysOnTopHint);
         showExposed();
         QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
+        QTRY_COMPARE(windowType(form.get()), normalType());
         form->setWindowFlags(form->windowFlags() & ~Qt::WindowStaysOnTopHint);
         showExposed();
         QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
+        QTRY_COMPARE(windowType(form.get()), normalType());
     }
 
     void hintKeptOnNewNativeWindow() {
@@ -96,6 +120,7 @@ class UndecoratedHintTest : public QObject {
         QVERIFY(form->winId() != first);
         showExposed();
         QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
+        QTRY_COMPARE(windowType(form.get()), normalType());
     }
 };
 
