@@ -614,6 +614,9 @@ class Form1Test : public QObject {
         // it; the caption as high as the style's title bar.
         const int border = caption->x();
         QVERIFY(border > 0);
+        // Both follow the screen's resolution as the window's text does.
+        const qreal scale = form->logicalDpiY() / 96.0;
+        QVERIFY(border >= qFloor(4 * scale) && caption->height() >= qFloor(18 * scale));
         QCOMPARE(caption->geometry(), QRect(border, border, 400 - 2 * border, caption->Height()));
         QVERIFY(caption->height() >= QFontMetrics(form->font()).height());
         QCOMPARE(scroller->geometry(),
