@@ -2,14 +2,18 @@
 // it takes while the field has the focus and nothing happens, the time a typed key takes
 // until the field is repainted, the time a click in the field takes until it is repainted
 // with the caret where it fell, and the time from a click on "Интерполяция" until the error
-// box is up. Prints "idle_ms_per_s key_ms field_click_ms click_ms" on one line;
-// bench/bigfield.sh runs it under Xvfb and judges the medians.
+// box is up; then, in the box, the time a click on its details button takes until the whole
+// message is shown, the processor time the box takes while they stay open, and the time a key
+// that scrolls them takes until repainted. Prints "idle_ms_per_s key_ms field_click_ms
+// click_ms details_ms details_idle_ms_per_s details_key_ms" on one line; bench/bigfield.sh
+// runs it under Xvfb and judges the medians.
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
 
 #include "TApplication.h"
 #include "Unit1.h"
 
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -80,7 +84,54 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double clickUntilBox(QWidget* button) {
+// What the box's details cost: opening them, idling with them open, a key that scrolls them.
+struct DetailsTimes {
+    double openMs = -1;
+    double idleMsPerSecond = -1;
+    double keyMs = -1;
+};
+
+double idleMsPerSecond(int ms) {
+    const double before = processSeconds();
+    runFor(ms);
+    return (processSeconds() - before) * 1000.0 / (ms / 1000.0);
+}
+
+DetailsTimes timeDetails(QMessageBox* box) {
+    DetailsTimes times;
+    QAbstractButton* showDetails = nullptr;
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+        if (button != box->button(QMessageBox::Ok))
+            showDetails = button;
+    }
+    if (!showDetails)
+        return times;
+    QElapsedTimer timer;
+    timer.start();
+    showDetails->click();
+    box->repaint();
+    times.openMs = double(timer.nsecsElapsed()) * 1e-6;
+    runFor(500);
+    times.idleMsPerSecond = idleMsPerSecond(3000);
+    auto* details = box->findChild<QAbstractScrollArea*>(QStringLiteral("details"));
+    if (!details)
+        return times;
+    std::vector<double> keys;
+    for (int i = 0; i < 5; ++i) {
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(details, &press);
+        QCoreApplication::sendEvent(details, &release);
+        box->repaint();
+        keys.push_back(double(timer.nsecsElapsed()) * 1e-6);
+        runFor(50);
+    }
+    times.keyMs = median(keys);
+    return times;
+}
+
+double clickUntilBox(QWidget* button, DetailsTimes& details) {
     QElapsedTimer timer;
     double shownAfter = -1;
     QTimer poll;
@@ -91,6 +142,7 @@ double clickUntilBox(QWidget* button) {
         box->repaint();
         shownAfter = double(timer.nsecsElapsed()) * 1e-6;
         poll.stop();
+        details = timeDetails(box);
         box->done(QMessageBox::Ok);
     });
     poll.start(0);
@@ -126,10 +178,7 @@ int main(int argc, char* argv[]) {
     field->end(false);
     runFor(1000);
 
-    const double before = processSeconds();
-    constexpr int kIdleMs = 3000;
-    runFor(kIdleMs);
-    const double idleMsPerSecond = (processSeconds() - before) * 1000.0 / (kIdleMs / 1000.0);
+    const double idle = idleMsPerSecond(3000);
 
     std::vector<double> keys;
     for (int i = 0; i < 5; ++i) {
@@ -146,11 +195,17 @@ int main(int argc, char* argv[]) {
         runFor(50);
     }
 
-    const double click = clickUntilBox(Form1->Button4);
+    DetailsTimes details;
+    const double click = clickUntilBox(Form1->Button4, details);
     if (click < 0) {
         std::fprintf(stderr, "big_field: no error box\n");
         return 1;
     }
-    std::printf("%.3f %.3f %.3f %.3f\n", idleMsPerSecond, median(keys), median(fieldClicks), click);
+    if (details.keyMs < 0) {
+        std::fprintf(stderr, "big_field: the error box has no details to show\n");
+        return 1;
+    }
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", idle, median(keys), median(fieldClicks),
+                click, details.openMs, details.idleMsPerSecond, details.keyMs);
     return 0;
 }

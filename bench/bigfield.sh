@@ -2,9 +2,11 @@
 # A field of 10,000,000 characters in the calculator's window, under a private Xvfb with
 # openbox: the processor time the idle window takes while the field has the focus, the time a
 # typed key and a click in the field take until the field is repainted, and the time from a
-# click on "Интерполяция" until the error box is up (big_field measures from inside). Prints
-# the medians of the runs against their budgets: no processor time when idle (at most 1 ms a
-# second), a key or a click within 100 ms, the box within 1 s.
+# click on "Интерполяция" until the error box is up, and in the box the time its details take to
+# open, the processor time it takes with them open and a key that scrolls them (big_field
+# measures from inside). Prints the medians of the runs against their budgets: no processor
+# time when idle (at most 1 ms a second), a key or a click within 100 ms, the box and its
+# details within 1 s.
 #
 # Usage: bench/bigfield.sh [--runs N] [--characters N] [BUILD_DIR]
 #        (defaults: 3 runs, 10,000,000 characters, build/default)
@@ -39,8 +41,12 @@ done
 
 column() { cut -d' ' -f"$1" "$work/runs" | median; }
 idle=$(column 1) key=$(column 2) field_click=$(column 3) click=$(column 4)
+details=$(column 5) details_idle=$(column 6) details_key=$(column 7)
 printf "a field of %d characters, median of %d runs:\n" "$characters" "$runs"
 print_ratio "idle with the field focused, processor ms per second" "$idle" 1
 print_ratio "a typed key until the field is repainted, ms" "$key" 100
 print_ratio "a click in the field until it is repainted, ms" "$field_click" 100
 print_ratio "a click on Interpolate until the error box, ms" "$click" 1000
+print_ratio "a click on Show Details until the whole message is shown, ms" "$details" 1000
+print_ratio "idle with the details open, processor ms per second" "$details_idle" 1
+print_ratio "a key that scrolls the details until repainted, ms" "$details_key" 100

@@ -4,6 +4,7 @@
 #include "ClickNotification.h"
 #include "Failures.h"
 #include "FormScaling.h"
+#include "FramePlacement.h"
 #include "TButton.h"
 #include "UndecoratedHint.h"
 #include "WindowFrame.h"
@@ -60,10 +61,11 @@ QWidget* TForm::ClientArea() const {
 void TForm::setFrameGeometry(const QRect& frame) {
     // The window's own frame is part of its geometry. A window manager that frames it all
     // the same, against its hint, does so only once the window is shown: Qt knows that frame
-    // only then, and fitFrame() brings the whole back to the designed size.
-    designFrame_ = frame;
+    // only then, and fitFrame() brings the whole back to the designed size. A screen too
+    // small for the designed place, or scaled so that it is, would cut the window off.
+    designFrame_ = QRect(KeptOnScreen(frame, ScreenGeometryAt(frame.topLeft())), frame.size());
     framePending_ = true;
-    move(frame.topLeft());
+    move(designFrame_.topLeft());
     resize(frame.size());
 }
 
