@@ -27,7 +27,8 @@ RESULT = "Результат"
 BUTTONS = ("Сброс", "Интерполяция", "Выход")
 # Each caption and the control it stands beside, as (role, name).
 CAPTIONS = {**{name: ("text", name) for name in FIELDS}, "Y": ("label", RESULT)}
-CONTROLS = sorted([("text", name) for name in FIELDS] +
+# The window's caption bar is there too: the bus has no title-bar role, and Qt gives it as text.
+CONTROLS = sorted([("text", name) for name in FIELDS] + [("text", TITLE)] +
                   [("label", name) for name in CAPTIONS] + [("label", RESULT)] +
                   [("push button", name) for name in BUTTONS])
 

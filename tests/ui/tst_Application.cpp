@@ -138,7 +138,7 @@ class ApplicationTest : public QObject {
     // colour of the buttons' texts (the style draws a disabled button's bevel flat).
     static QList<QImage> looks() {
         QList<QImage> shown;
-        for (QWidget* control : Form1->widget()->findChildren<QWidget*>()) {
+        for (QWidget* control : Form1->ClientArea()->findChildren<QWidget*>()) {
             if (auto* button = qobject_cast<TButton*>(control)) {
                 QImage text(1, 1, QImage::Format_RGB32);
                 text.fill(button->palette().color(QPalette::ButtonText));
