@@ -1,5 +1,8 @@
 #include "TEdit.h"
 
+#include "AccessibleFactory.h"
+#include "TEditAccessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -43,6 +46,7 @@ bool withWindow(Qt::FocusReason reason) {
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    InstallAccessibleInterface<TEdit, TEditAccessible>();
     setMaxLength(std::numeric_limits<int>::max());
     // The whole text follows an edit before anything else hears of it.
     connect(this, &QLineEdit::textChanged, this, &TEdit::takeWindowEdit);
@@ -71,6 +75,18 @@ QString TEdit::selectedText() const {
 
 bool TEdit::hasSelectedText() const {
     return windowed_ ? anchor_ != caret_ : QLineEdit::hasSelectedText();
+}
+
+int TEdit::selectionStart() const {
+    if (!windowed_)
+        return QLineEdit::selectionStart();
+    return anchor_ == caret_ ? -1 : static_cast<int>(std::min(anchor_, caret_));
+}
+
+int TEdit::selectionEnd() const {
+    if (!windowed_)
+        return QLineEdit::selectionEnd();
+    return anchor_ == caret_ ? -1 : static_cast<int>(std::max(anchor_, caret_));
 }
 
 int TEdit::cursorPosition() const {
@@ -125,6 +141,26 @@ void TEdit::del() {
     if (windowed_ && selectionBeyondWindow())
         return replaceSelection(QString());
     QLineEdit::del();
+}
+
+int TEdit::cursorPositionAt(const QPoint& point) {
+    const int shown = QLineEdit::cursorPositionAt(point);
+    return windowed_ ? static_cast<int>(offset_ + shown) : shown;
+}
+
+QRect TEdit::characterRect(int position) const {
+    const QString shown = QLineEdit::text();
+    const qsizetype at = windowed_ ? position - offset_ : position;
+    if (at < 0 || at >= shown.size())
+        return QRect();
+    // The line edit tells where it draws its caret, 5 pixels into the rectangle it gives;
+    // the character lies as far from there as the text between them is wide.
+    const QRect caret = cursorRect();
+    const QFontMetrics metrics = fontMetrics();
+    const int caretAt = QLineEdit::cursorPosition();
+    const int x = caret.left() + 5 + metrics.horizontalAdvance(shown.first(at)) -
+                  metrics.horizontalAdvance(shown.first(caretAt));
+    return QRect(x, caret.top(), metrics.horizontalAdvance(shown.sliced(at, 1)), metrics.height());
 }
 
 void TEdit::setText(const QString& text) {

@@ -23,6 +23,9 @@ class TEdit : public QLineEdit {
     QString text() const;
     QString selectedText() const;
     bool hasSelectedText() const;
+    // The selection's first position and the one after it; -1 for both without a selection.
+    int selectionStart() const;
+    int selectionEnd() const;
     int cursorPosition() const;
     void setCursorPosition(int position);
     // Selects `length` characters from `start`, backwards for a negative length; the caret
@@ -32,6 +35,10 @@ class TEdit : public QLineEdit {
     void end(bool mark);
     void backspace();
     void del();
+    // The position nearest a point of the field, and where the character at a position is
+    // drawn in the field (empty for one not shown).
+    int cursorPositionAt(const QPoint& point);
+    QRect characterRect(int position) const;
 
   public slots:
     void setText(const QString& text);
