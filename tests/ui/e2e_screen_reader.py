@@ -32,6 +32,8 @@ REQUEST = (("X1", "1"), ("X", "2,5"), ("X2", "4"), ("Y1", "3,5"), ("Y2", "8"))
 # Qt asks the bus, for each key, whether the screen reader takes it, and gives the key to the
 # window itself when no answer comes in time: on a busy machine Orca may answer late.
 SLOW_KEY = r'QSpiApplication::keyEventError  "org\.freedesktop\.DBus\.Error\.NoReply" .*'
+# Orca's answer that comes after Qt has given the key to the window finds no key waiting.
+LATE_ANSWER = r"QSpiApplication::notifyKeyboardListenerCallback with no queued key called"
 
 # The voice: speech-dispatcher's dummy module through libao, whose null driver needs no sound
 # device; no second server is ever spawned.
@@ -137,7 +139,7 @@ def inside(program, scratch):
         with Desktop(scratch) as desktop:
             server = start_speech_server(scratch)
             start_accessibility_bus()
-            app = desktop.launch(program, accessible=False, expected=(SLOW_KEY,))
+            app = desktop.launch(program, accessible=False, expected=(SLOW_KEY, LATE_ANSWER))
             window = wait_for("the main window", lambda: client_window(pid=app.pid))
             log = os.path.join(scratch, "orca-debug.out")
             orca = subprocess.Popen(
