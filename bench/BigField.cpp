@@ -2,8 +2,8 @@
 // it takes while the field has the focus and nothing happens, the time a typed key takes
 // until the field is repainted, the time a click in the field takes until it is repainted
 // with the caret where it fell, and the time from a click on "Интерполяция" until the error
-// box is up. Prints "idle_ms_per_s key_ms field_click_ms click_ms" on one line;
-// bench/bigfield.sh runs it under Xvfb and judges the medians.
+// box is up. Prints one sample a line, "MEASURE MILLISECONDS" (idle: milliseconds a second);
+// bench/bigfield.sh runs it under Xvfb and judges the median of each measure.
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
 
@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -73,11 +72,6 @@ double clickInField(QWidget* field) {
     QCoreApplication::sendEvent(field, &release);
     field->repaint();
     return double(timer.nsecsElapsed()) * 1e-6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double clickUntilBox(QWidget* button) {
@@ -151,6 +145,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "big_field: no error box\n");
         return 1;
     }
-    std::printf("%.3f %.3f %.3f %.3f\n", idleMsPerSecond, median(keys), median(fieldClicks), click);
+    std::printf("idle %.3f\n", idleMsPerSecond);
+    for (const double key : keys)
+        std::printf("key %.3f\n", key);
+    for (const double fieldClick : fieldClicks)
+        std::printf("field_click %.3f\n", fieldClick);
+    std::printf("click %.3f\n", click);
     return 0;
 }

@@ -18,8 +18,8 @@ void RegisterRatio(std::string what, std::string numerator, std::string denomina
 // time(benchmark) at most atMostSeconds.
 void RegisterTime(std::string what, std::string benchmark, double atMostSeconds);
 
-// The console output as usual, keeping the CPU time per iteration of every run (the median
-// over repetitions) to judge the budgets by at the end.
+// The console output as usual, keeping the CPU time per iteration of every benchmark (the
+// median over repetitions, when repeated) to judge the budgets by at the end.
 class BudgetReporter : public benchmark::ConsoleReporter {
   public:
     BudgetReporter();
@@ -31,9 +31,7 @@ class BudgetReporter : public benchmark::ConsoleReporter {
     bool AnyError() const { return anyError_; }
 
   private:
-    std::map<std::string, std::vector<double>> secondsPerIteration_;
-    // With --benchmark_report_aggregates_only only the aggregates are reported.
-    std::map<std::string, double> medianSeconds_;
+    std::map<std::string, double> seconds_;
     bool anyError_ = false;
     bool secondsOf(const std::string& benchmark, double& seconds) const;
 };
