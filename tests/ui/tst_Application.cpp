@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -166,6 +167,15 @@ class ApplicationTest : public QObject {
         QCOMPARE(application.Title(), QStringLiteral("Интерполяция"));
         QCOMPARE(application.MainForm(), Form1);
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Интерполяция"));
+    }
+
+    // Taskbars and docks match a running window to its launcher by the desktop file name
+    // the window gives them (on Wayland its app id): it must name the launcher installed.
+    void desktopFileNameNamesTheLauncher() {
+        const QString name = QGuiApplication::desktopFileName();
+        QVERIFY2(!name.isEmpty(), "the window gives the desktop no desktop file name");
+        const QString launcher = QStringLiteral(LAUNCHER_DIR "/") + name + ".desktop";
+        QVERIFY2(QFile::exists(launcher), qPrintable(launcher + " is no launcher"));
     }
 
     void errorBoxText_data() {
