@@ -94,7 +94,7 @@ TEST_P(Differential, TextToNumberAgrees) {
 TEST_P(Differential, NumberToTextAgrees) {
     const char separator = GetParam();
     forEachCase("NumberToText", 100000, [&](NastyInputs& inputs, const std::string& label) {
-        const X87Bits bits = inputs.valueToWrite();
+        const ExtendedBits bits = inputs.valueToWrite();
         const ModelExtended v = ModelExtended::fromBits(bits);
         const std::string expected = ModelNumberToText(v, separator);
         const std::string actual =

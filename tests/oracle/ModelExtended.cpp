@@ -106,7 +106,7 @@ ModelExtended::~ModelExtended() {
     mpfr_clear(v_);
 }
 
-ModelExtended ModelExtended::fromBits(X87Bits bits) {
+ModelExtended ModelExtended::fromBits(ExtendedBits bits) {
     useX87Range();
     long exp = bits.signExp & kExpMask;
     bool integerBit = (bits.sig & kIntegerBit) != 0;
@@ -152,7 +152,7 @@ ModelExtended ModelExtended::fromInt64(int64_t a) {
     return z;
 }
 
-X87Bits ModelExtended::toBits() const {
+ExtendedBits ModelExtended::toBits() const {
     if (isNaN())
         return {kIntegerBit | kIntegerBit >> 1, kSignBit | kExpMask};
     uint16_t sign = isNegative() ? kSignBit : 0;
@@ -180,7 +180,7 @@ X87Bits ModelExtended::toBits() const {
 }
 
 std::string ModelExtended::hex() const {
-    const X87Bits bits = toBits();
+    const ExtendedBits bits = toBits();
     return extendedHex(bits.sig, bits.signExp);
 }
 

@@ -52,7 +52,7 @@ TEST(Model, AnswersTheRequestTable) {
 
 TEST(Model, EncodesTheFormatsEdges) {
     struct Row {
-        X87Bits bits;
+        ExtendedBits bits;
         const char* why;
     };
     const Row rows[] = {
@@ -63,13 +63,13 @@ TEST(Model, EncodesTheFormatsEdges) {
         {{0x0000000000000000, 0x8000}, "negative zero"},
     };
     for (const Row& row : rows) {
-        X87Bits back = ModelExtended::fromBits(row.bits).toBits();
+        ExtendedBits back = ModelExtended::fromBits(row.bits).toBits();
         EXPECT_EQ(back.sig, row.bits.sig) << row.why;
         EXPECT_EQ(back.signExp, row.bits.signExp) << row.why;
     }
     ModelExtended smallest = ModelExtended::fromBits({1, 0});
     EXPECT_TRUE((smallest / ModelExtended(2)).isZero()) << "a tie below it goes to even, zero";
-    X87Bits threeHalves = (smallest * ModelExtended(3) / ModelExtended(2)).toBits();
+    ExtendedBits threeHalves = (smallest * ModelExtended(3) / ModelExtended(2)).toBits();
     EXPECT_EQ(threeHalves.sig, 2u) << "1.5 of the last place goes to even, 2";
 }
 
