@@ -7,6 +7,7 @@
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
 
+#include "Startup.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -105,8 +106,7 @@ double clickUntilBox(QWidget* button) {
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
     const qsizetype characters = argc > 1 ? std::atoll(argv[1]) : 10'000'000;
-    application.SetTitle(QStringLiteral("Интерполяция"));
-    application.CreateForm(Form1);
+    SetUpApplication(application);
     Form1->show();
     if (!waitFor([] { return Form1->isActiveWindow(); })) {
         std::fprintf(stderr, "big_field: the window never became active\n");

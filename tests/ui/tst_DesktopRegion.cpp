@@ -8,6 +8,7 @@
 #include "FormatSettings.h"
 #include "RegionWatch.h"
 #include "RegionWatchPlasma.h"
+#include "Startup.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -296,8 +297,7 @@ int main(int argc, char* argv[]) {
     }
 
     TApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Интерполяция"));
-    application.CreateForm(Form1);
+    SetUpApplication(application);
     return QTest::qExec(test.get(), argc, argv);
 }
 
