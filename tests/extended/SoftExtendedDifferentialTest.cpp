@@ -47,17 +47,21 @@ std::string hex(X87Extended n) {
 }
 #endif
 
-// Stops a run after a few reports, so that one fault does not bury the others.
-class Failures {
-  public:
-    bool report(const std::string& line) {
-        ADD_FAILURE() << line;
-        return ++count_ < 10;
+// Checks `runs` cases drawn in turn by `draw` from fresh operands: `check` gives what is
+// wrong with a case as one line, empty when nothing is. A run stops after a few reports, so
+// that one fault does not bury the others.
+template <typename Case, typename Check>
+void checkCases(int runs, Case (Operands::*draw)(), Check check) {
+    Operands operands;
+    int reports = 0;
+    for (int i = 0; i < runs && reports < 10; ++i) {
+        const std::string problem = check((operands.*draw)());
+        if (!problem.empty()) {
+            ADD_FAILURE() << problem;
+            ++reports;
+        }
     }
-
-  private:
-    int count_ = 0;
-};
+}
 
 using SoftBinary = Soft (*)(Soft, Soft);
 using ModelBinary = ModelExtended (*)(const ModelExtended&, const ModelExtended&);
@@ -75,8 +79,8 @@ struct BinaryOperation {
 #endif
 };
 
-// One binary operation checked against both references; false once reporting should stop.
-bool checkBinary(const BinaryOperation& op, Soft a, Soft b, Failures& failures) {
+// One binary operation against both references: what disagrees, empty when nothing does.
+std::string binaryProblem(const BinaryOperation& op, Soft a, Soft b) {
     const Soft z = op.soft(a, b);
     std::string problem;
 #if LONG_DOUBLE_IS_X87
@@ -88,9 +92,8 @@ bool checkBinary(const BinaryOperation& op, Soft a, Soft b, Failures& failures) 
     if (hex(z) != expected)
         problem += " model=" + expected;
     if (problem.empty())
-        return true;
-    return failures.report(std::string(op.name) + " a=" + hex(a) + " b=" + hex(b) +
-                           " soft=" + hex(z) + problem);
+        return problem;
+    return std::string(op.name) + " a=" + hex(a) + " b=" + hex(b) + " soft=" + hex(z) + problem;
 }
 
 #if LONG_DOUBLE_IS_X87
@@ -110,33 +113,20 @@ const BinaryOperation kDivide{"divide", [](Soft a, Soft b) { return a / b; },
                               MODEL(a / b) NATIVE(a / b)};
 
 TEST(SoftExtendedDifferential, AddAndSubtract) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.sumCase();
-        if (!checkBinary(kAdd, a, b, failures) || !checkBinary(kSubtract, a, b, failures))
-            return;
-    }
+    checkCases(kBinaryRuns, &Operands::sumCase, [](Pair c) {
+        const std::string sum = binaryProblem(kAdd, c.a, c.b);
+        return sum.empty() ? binaryProblem(kSubtract, c.a, c.b) : sum;
+    });
 }
 
 TEST(SoftExtendedDifferential, Multiply) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.productCase();
-        if (!checkBinary(kMultiply, a, b, failures))
-            return;
-    }
+    checkCases(kBinaryRuns, &Operands::productCase,
+               [](Pair c) { return binaryProblem(kMultiply, c.a, c.b); });
 }
 
 TEST(SoftExtendedDifferential, Divide) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.quotientCase();
-        if (!checkBinary(kDivide, a, b, failures))
-            return;
-    }
+    checkCases(kBinaryRuns, &Operands::quotientCase,
+               [](Pair c) { return binaryProblem(kDivide, c.a, c.b); });
 }
 
 // Rows that sit exactly on an edge, kept as a regression table.
@@ -175,39 +165,33 @@ TEST(SoftExtendedDifferential, EdgeRows) {
         // Invalid operations give the processor's NaN, the "indefinite".
         {kSubtract, bits(kIntegerBit, Soft::kMaxExp, true), bits(kIntegerBit, Soft::kMaxExp, true)},
     };
-    Failures failures;
     for (const Row& row : rows)
-        checkBinary(row.op, row.a, row.b, failures);
+        if (const std::string problem = binaryProblem(row.op, row.a, row.b); !problem.empty())
+            ADD_FAILURE() << problem;
 }
 
 TEST(SoftExtendedDifferential, MulTenAdd) {
-    Operands operands;
-    Failures failures;
     const ModelExtended ten(10);
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [a, digit] = operands.mulTenAddCase();
-        const Soft z = a.mulTenAdd(digit);
+    checkCases(kUnaryRuns, &Operands::mulTenAddCase, [&ten](DigitCase c) {
+        const Soft z = c.a.mulTenAdd(c.digit);
         std::string problem;
 #if LONG_DOUBLE_IS_X87
-        const X87Extended n = native(a).mulTenAdd(digit);
+        const X87Extended n = native(c.a).mulTenAdd(c.digit);
         if (!sameBits(z, n))
             problem += " x87=" + hex(n);
 #endif
-        const std::string expected = (model(a) * ten + ModelExtended(digit)).hex();
+        const std::string expected = (model(c.a) * ten + ModelExtended(c.digit)).hex();
         if (hex(z) != expected)
             problem += " model=" + expected;
-        if (!problem.empty() &&
-            !failures.report("mulTenAdd a=" + hex(a) + " digit=" + std::to_string(digit) +
-                             " soft=" + hex(z) + problem))
-            return;
-    }
+        if (problem.empty())
+            return problem;
+        return "mulTenAdd a=" + hex(c.a) + " digit=" + std::to_string(c.digit) + " soft=" + hex(z) +
+               problem;
+    });
 }
 
 TEST(SoftExtendedDifferential, RoundToInteger) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const Soft a = operands.roundToIntegerCase();
+    checkCases(kUnaryRuns, &Operands::roundToIntegerCase, [](Soft a) {
         const Soft z = a.roundToInteger();
         std::string problem;
 #if LONG_DOUBLE_IS_X87
@@ -218,17 +202,14 @@ TEST(SoftExtendedDifferential, RoundToInteger) {
         const std::string expected = model(a).roundToInteger().hex();
         if (hex(z) != expected)
             problem += " model=" + expected;
-        if (!problem.empty() &&
-            !failures.report("roundToInteger a=" + hex(a) + " soft=" + hex(z) + problem))
-            return;
-    }
+        if (problem.empty())
+            return problem;
+        return "roundToInteger a=" + hex(a) + " soft=" + hex(z) + problem;
+    });
 }
 
 TEST(SoftExtendedDifferential, ToDouble) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const Soft a = operands.toDoubleCase();
+    checkCases(kUnaryRuns, &Operands::toDoubleCase, [](Soft a) {
         const double z = a.toDouble();
         std::string problem;
 #if LONG_DOUBLE_IS_X87
@@ -239,55 +220,55 @@ TEST(SoftExtendedDifferential, ToDouble) {
         const double expected = modelDouble(a);
         if (!sameBits(z, expected))
             problem += " model=" + doubleHex(expected);
-        if (!problem.empty() &&
-            !failures.report("toDouble a=" + hex(a) + " soft=" + doubleHex(z) + problem))
-            return;
-    }
+        if (problem.empty())
+            return problem;
+        return "toDouble a=" + hex(a) + " soft=" + doubleHex(z) + problem;
+    });
 }
 
 TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [d, integer] = operands.conversionCase();
-        const Soft fromDouble = Soft::fromDouble(d);
-        const Soft fromInt = Soft::fromInt64(integer);
+    checkCases(kUnaryRuns, &Operands::conversionCase, [](ConversionCase c) {
+        const Soft fromDouble = Soft::fromDouble(c.d);
+        const Soft fromInt = Soft::fromInt64(c.integer);
         std::string problem;
 #if LONG_DOUBLE_IS_X87
-        if (!sameBits(fromDouble, X87Extended::fromDouble(d)))
-            problem += " fromDouble x87=" + hex(X87Extended::fromDouble(d));
-        if (!sameBits(fromInt, X87Extended::fromInt64(integer)))
-            problem += " fromInt64 x87=" + hex(X87Extended::fromInt64(integer));
+        if (!sameBits(fromDouble, X87Extended::fromDouble(c.d)))
+            problem += " fromDouble x87=" + hex(X87Extended::fromDouble(c.d));
+        if (!sameBits(fromInt, X87Extended::fromInt64(c.integer)))
+            problem += " fromInt64 x87=" + hex(X87Extended::fromInt64(c.integer));
 #endif
-        if (hex(fromDouble) != ModelExtended::fromDouble(d).hex())
-            problem += " fromDouble model=" + ModelExtended::fromDouble(d).hex();
-        if (hex(fromInt) != ModelExtended::fromInt64(integer).hex())
-            problem += " fromInt64 model=" + ModelExtended::fromInt64(integer).hex();
-        if (!problem.empty() &&
-            !failures.report("double=" + doubleHex(d) + " int64=" + std::to_string(integer) +
-                             " soft=" + hex(fromDouble) + "," + hex(fromInt) + problem))
-            return;
-    }
+        if (hex(fromDouble) != ModelExtended::fromDouble(c.d).hex())
+            problem += " fromDouble model=" + ModelExtended::fromDouble(c.d).hex();
+        if (hex(fromInt) != ModelExtended::fromInt64(c.integer).hex())
+            problem += " fromInt64 model=" + ModelExtended::fromInt64(c.integer).hex();
+        if (problem.empty())
+            return problem;
+        return "double=" + doubleHex(c.d) + " int64=" + std::to_string(c.integer) +
+               " soft=" + hex(fromDouble) + "," + hex(fromInt) + problem;
+    });
     EXPECT_EQ(hex(Soft::fromInt64(INT64_MIN)), "0x8000000000000000:0xC03E");
 }
 
 TEST(SoftExtendedDifferential, ToUint64) {
-    Operands operands;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [a, u] = operands.integerCase();
-        ASSERT_EQ(a.toUint64(), u) << hex(a);
+    checkCases(kUnaryRuns, &Operands::integerCase, [](std::pair<Soft, uint64_t> c) {
+        const auto [a, u] = c;
+        std::string problem;
+        if (a.toUint64() != u)
+            problem += " soft=" + std::to_string(a.toUint64());
 #if LONG_DOUBLE_IS_X87
-        ASSERT_EQ(native(a).toUint64(), u) << hex(a);
+        if (native(a).toUint64() != u)
+            problem += " x87=" + std::to_string(native(a).toUint64());
 #endif
-    }
+        if (problem.empty())
+            return problem;
+        return "toUint64 a=" + hex(a) + " expected=" + std::to_string(u) + problem;
+    });
 }
 
 // Comparisons, the tests of kind and the binary exponent.
 TEST(SoftExtendedDifferential, Classify) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [a, b] = operands.comparisonCase();
+    checkCases(kUnaryRuns, &Operands::comparisonCase, [](Pair c) {
+        const Soft a = c.a, b = c.b;
         std::string soft = std::to_string(a == b) + std::to_string(a < b) + std::to_string(a >= b) +
                            std::to_string(a.isZero()) + std::to_string(a.isInf()) +
                            std::to_string(a.isNegative());
@@ -315,10 +296,10 @@ TEST(SoftExtendedDifferential, Classify) {
             expected += " " + std::to_string(ma.binaryExponent());
         if (soft != expected)
             problem += " model=" + expected;
-        if (!problem.empty() &&
-            !failures.report("compare a=" + hex(a) + " b=" + hex(b) + " soft=" + soft + problem))
-            return;
-    }
+        if (problem.empty())
+            return problem;
+        return "compare a=" + hex(a) + " b=" + hex(b) + " soft=" + soft + problem;
+    });
 }
 
 } // namespace
