@@ -49,13 +49,17 @@ bool waitFor(const std::function<bool()>& condition) {
     return true;
 }
 
+void pressKey(QWidget* field, Qt::Key key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::sendEvent(field, &release);
+}
+
 double typeOneKey(QWidget* field) {
     QElapsedTimer timer;
     timer.start();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
-    QCoreApplication::sendEvent(field, &press);
-    QCoreApplication::sendEvent(field, &release);
+    pressKey(field, Qt::Key_8, QStringLiteral("8"));
     field->repaint();
     return double(timer.nsecsElapsed()) * 1e-6;
 }
@@ -115,9 +119,9 @@ int main(int argc, char* argv[]) {
     // What a paste leaves: the field focused by the mouse, the caret after the last character.
     // A letter at the end makes the request fail with the whole field in its message.
     TEdit* field = Form1->Edit5;
-    field->setText(QString(characters - 1, u'7') + u'x');
+    field->SetText(QString(characters - 1, u'7') + u'x');
     field->setFocus(Qt::MouseFocusReason);
-    field->end(false);
+    field->SetSelStart(field->Text().size());
     runFor(1000);
 
     const double before = processSeconds();
@@ -127,14 +131,14 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> keys;
     for (int i = 0; i < 5; ++i) {
-        field->end(false);
+        field->SetSelStart(field->Text().size());
         keys.push_back(typeOneKey(field));
-        field->backspace();
+        pressKey(field, Qt::Key_Backspace);
         runFor(50);
     }
     std::vector<double> fieldClicks;
     for (int i = 0; i < 5; ++i) {
-        field->end(false);
+        field->SetSelStart(field->Text().size());
         runFor(50);
         fieldClicks.push_back(clickInField(field));
         runFor(50);

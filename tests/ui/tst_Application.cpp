@@ -127,7 +127,7 @@ class ApplicationTest : public QObject {
     void setFields(const QStringList& texts) {
         TEdit* fields[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5};
         for (int i = 0; i < 5; ++i)
-            fields[i]->setText(texts[i]);
+            fields[i]->SetText(texts[i]);
     }
     void showWindowAnew() {
         Form1->show();
@@ -279,7 +279,7 @@ class ApplicationTest : public QObject {
     // Pressed through assistive technology, the request fails while a field has the focus;
     // the focus comes back to the field with its selection as it was.
     void focusBackWhereItWas() {
-        Form1->Edit2->setText(QStringLiteral("12345"));
+        Form1->Edit2->SetText(QStringLiteral("12345"));
         Form1->Edit2->setFocus(Qt::TabFocusReason);
         Form1->Edit2->setSelection(1, 2);
         SeenBox box;
@@ -291,7 +291,7 @@ class ApplicationTest : public QObject {
             QTRY_VERIFY(box.shown);
         }
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit2);
-        QCOMPARE(Form1->Edit2->selectedText(), QStringLiteral("23"));
+        QCOMPARE(Form1->Edit2->SelText(), QStringLiteral("23"));
     }
 
     void enterRepeatsRequestAfterBox() {

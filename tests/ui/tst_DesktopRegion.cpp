@@ -63,7 +63,7 @@ QString resultWith(char separator) {
     const QString half = QStringLiteral("0") + QChar(separator) + QStringLiteral("5");
     const QString texts[] = {"0", half, "1", "0", "3"};
     for (int i = 0; i < 5; ++i)
-        fields[i]->setText(texts[i]);
+        fields[i]->SetText(texts[i]);
     QTest::mouseClick(Form1->Button4, Qt::LeftButton);
     return Form1->Label1->text();
 }
