@@ -58,7 +58,7 @@ bool BudgetReporter::secondsOf(const std::string& benchmark, double& seconds) co
     return true;
 }
 
-bool BudgetReporter::PrintBudgets(std::ostream& out) const {
+bool BudgetReporter::printBudgets(std::ostream& out) const {
     bool allWithin = true;
     for (const Budget& budget : budgets()) {
         double numerator = 0;

@@ -26,9 +26,9 @@ class BudgetReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override;
     // One line per budget whose benchmarks ran, as the benchmark scripts print theirs:
     // "WHAT: FIGURE (budget: at most LIMIT)  ok" or "OVER BUDGET". False if one is over.
-    bool PrintBudgets(std::ostream& out) const;
+    bool printBudgets(std::ostream& out) const;
     // A benchmark stopped with an error: its figures mean nothing.
-    bool AnyError() const { return anyError_; }
+    bool anyError() const { return anyError_; }
 
   private:
     std::map<std::string, double> seconds_;

@@ -128,8 +128,8 @@ TForm* TForm::Of(QWidget* control) {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == ClickNotification::EventType()) {
-        dispatchClick(static_cast<ClickNotification*>(event)->Sender());
+    if (event->type() == ClickNotification::eventType()) {
+        dispatchClick(static_cast<ClickNotification*>(event)->sender());
         return true;
     }
     const bool handled = QScrollArea::event(event);

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace operands;
-using operands::hex;
+using operands::Hex;
 
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -31,7 +31,7 @@ ModelExtended model(Soft a) {
 
 // The double the model rounds to, infinite where rounding to double overflows.
 double modelDouble(Soft a) {
-    const ModelDouble d = roundToDouble(model(a));
+    const ModelDouble d = RoundToDouble(model(a));
     return d.overflow ? std::copysign(HUGE_VAL, a.isNegative() ? -1.0 : 1.0) : d.value;
 }
 
@@ -42,8 +42,8 @@ X87Extended native(Soft a) {
 bool sameBits(Soft z, X87Extended n) {
     return z.sig() == n.sig() && z.signExp() == n.signExp();
 }
-std::string hex(X87Extended n) {
-    return extendedHex(n.sig(), n.signExp());
+std::string Hex(X87Extended n) {
+    return ExtendedHex(n.sig(), n.signExp());
 }
 #endif
 
@@ -86,14 +86,14 @@ std::string binaryProblem(const BinaryOperation& op, Soft a, Soft b) {
 #if LONG_DOUBLE_IS_X87
     const X87Extended n = op.native(native(a), native(b));
     if (!sameBits(z, n))
-        problem += " x87=" + hex(n);
+        problem += " x87=" + Hex(n);
 #endif
     const std::string expected = op.model(model(a), model(b)).hex();
-    if (hex(z) != expected)
+    if (Hex(z) != expected)
         problem += " model=" + expected;
     if (problem.empty())
         return problem;
-    return std::string(op.name) + " a=" + hex(a) + " b=" + hex(b) + " soft=" + hex(z) + problem;
+    return std::string(op.name) + " a=" + Hex(a) + " b=" + Hex(b) + " soft=" + Hex(z) + problem;
 }
 
 #if LONG_DOUBLE_IS_X87
@@ -131,39 +131,39 @@ TEST(SoftExtendedDifferential, Divide) {
 
 // Rows that sit exactly on an edge, kept as a regression table.
 TEST(SoftExtendedDifferential, EdgeRows) {
-    const Soft one = bits(kIntegerBit, kBias, false);
-    const Soft largest = bits(~uint64_t{0}, kMaxFiniteExp, false);
-    const Soft smallestSubnormal = bits(1, 0, false);
-    const Soft smallestNormal = bits(kIntegerBit, 1, false);
+    const Soft one = Bits(kIntegerBit, kBias, false);
+    const Soft largest = Bits(~uint64_t{0}, kMaxFiniteExp, false);
+    const Soft smallestSubnormal = Bits(1, 0, false);
+    const Soft smallestNormal = Bits(kIntegerBit, 1, false);
     struct Row {
         const BinaryOperation& op;
         Soft a, b;
     };
     const Row rows[] = {
         // 1 + 2^-64 is a tie that stays at 1; 1 + 3 * 2^-65 rounds up.
-        {kAdd, one, bits(kIntegerBit, kBias - 64, false)},
-        {kAdd, one, bits(0xC000000000000000, kBias - 64, false)},
+        {kAdd, one, Bits(kIntegerBit, kBias - 64, false)},
+        {kAdd, one, Bits(0xC000000000000000, kBias - 64, false)},
         // (2 - 2^-63) + 2^-64: a tie rounding up to even carries into the exponent.
-        {kAdd, bits(~uint64_t{0}, kBias, false), bits(kIntegerBit, kBias - 64, false)},
+        {kAdd, Bits(~uint64_t{0}, kBias, false), Bits(kIntegerBit, kBias - 64, false)},
         // The largest value plus half its last place overflows; minus it stays.
-        {kAdd, largest, bits(kIntegerBit, kMaxFiniteExp - 64, false)},
-        {kSubtract, largest, bits(kIntegerBit, kMaxFiniteExp - 64, false)},
+        {kAdd, largest, Bits(kIntegerBit, kMaxFiniteExp - 64, false)},
+        {kSubtract, largest, Bits(kIntegerBit, kMaxFiniteExp - 64, false)},
         // Exact cancellation gives +0; among subnormals the difference is exact.
         {kSubtract, one, one},
         {kAdd, -smallestSubnormal, smallestSubnormal},
         {kSubtract, smallestNormal, smallestSubnormal},
         // Half the smallest subnormal is a tie to zero; three halves round up to two.
-        {kMultiply, smallestSubnormal, bits(kIntegerBit, kBias - 1, false)},
-        {kMultiply, bits(3, 0, true), bits(kIntegerBit, kBias - 1, false)},
+        {kMultiply, smallestSubnormal, Bits(kIntegerBit, kBias - 1, false)},
+        {kMultiply, Bits(3, 0, true), Bits(kIntegerBit, kBias - 1, false)},
         {kMultiply, largest, largest},
         {kMultiply, smallestNormal, smallestNormal},
         {kDivide, largest, smallestSubnormal},
         {kDivide, smallestSubnormal, largest},
-        {kDivide, one, bits(0, 0, true)},
-        {kDivide, bits(0, 0, false), bits(0, 0, false)},
-        {kMultiply, bits(kIntegerBit, Soft::kMaxExp, false), bits(0, 0, true)},
+        {kDivide, one, Bits(0, 0, true)},
+        {kDivide, Bits(0, 0, false), Bits(0, 0, false)},
+        {kMultiply, Bits(kIntegerBit, Soft::kMaxExp, false), Bits(0, 0, true)},
         // Invalid operations give the processor's NaN, the "indefinite".
-        {kSubtract, bits(kIntegerBit, Soft::kMaxExp, true), bits(kIntegerBit, Soft::kMaxExp, true)},
+        {kSubtract, Bits(kIntegerBit, Soft::kMaxExp, true), Bits(kIntegerBit, Soft::kMaxExp, true)},
     };
     for (const Row& row : rows)
         if (const std::string problem = binaryProblem(row.op, row.a, row.b); !problem.empty())
@@ -178,14 +178,14 @@ TEST(SoftExtendedDifferential, MulTenAdd) {
 #if LONG_DOUBLE_IS_X87
         const X87Extended n = native(c.a).mulTenAdd(c.digit);
         if (!sameBits(z, n))
-            problem += " x87=" + hex(n);
+            problem += " x87=" + Hex(n);
 #endif
         const std::string expected = (model(c.a) * ten + ModelExtended(c.digit)).hex();
-        if (hex(z) != expected)
+        if (Hex(z) != expected)
             problem += " model=" + expected;
         if (problem.empty())
             return problem;
-        return "mulTenAdd a=" + hex(c.a) + " digit=" + std::to_string(c.digit) + " soft=" + hex(z) +
+        return "mulTenAdd a=" + Hex(c.a) + " digit=" + std::to_string(c.digit) + " soft=" + Hex(z) +
                problem;
     });
 }
@@ -197,14 +197,14 @@ TEST(SoftExtendedDifferential, RoundToInteger) {
 #if LONG_DOUBLE_IS_X87
         const X87Extended n = native(a).roundToInteger();
         if (!sameBits(z, n))
-            problem += " x87=" + hex(n);
+            problem += " x87=" + Hex(n);
 #endif
         const std::string expected = model(a).roundToInteger().hex();
-        if (hex(z) != expected)
+        if (Hex(z) != expected)
             problem += " model=" + expected;
         if (problem.empty())
             return problem;
-        return "roundToInteger a=" + hex(a) + " soft=" + hex(z) + problem;
+        return "roundToInteger a=" + Hex(a) + " soft=" + Hex(z) + problem;
     });
 }
 
@@ -215,14 +215,14 @@ TEST(SoftExtendedDifferential, ToDouble) {
 #if LONG_DOUBLE_IS_X87
         const double n = native(a).toDouble();
         if (!sameBits(z, n))
-            problem += " x87=" + doubleHex(n);
+            problem += " x87=" + DoubleHex(n);
 #endif
         const double expected = modelDouble(a);
         if (!sameBits(z, expected))
-            problem += " model=" + doubleHex(expected);
+            problem += " model=" + DoubleHex(expected);
         if (problem.empty())
             return problem;
-        return "toDouble a=" + hex(a) + " soft=" + doubleHex(z) + problem;
+        return "toDouble a=" + Hex(a) + " soft=" + DoubleHex(z) + problem;
     });
 }
 
@@ -233,20 +233,20 @@ TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
         std::string problem;
 #if LONG_DOUBLE_IS_X87
         if (!sameBits(fromDouble, X87Extended::fromDouble(c.d)))
-            problem += " fromDouble x87=" + hex(X87Extended::fromDouble(c.d));
+            problem += " fromDouble x87=" + Hex(X87Extended::fromDouble(c.d));
         if (!sameBits(fromInt, X87Extended::fromInt64(c.integer)))
-            problem += " fromInt64 x87=" + hex(X87Extended::fromInt64(c.integer));
+            problem += " fromInt64 x87=" + Hex(X87Extended::fromInt64(c.integer));
 #endif
-        if (hex(fromDouble) != ModelExtended::fromDouble(c.d).hex())
+        if (Hex(fromDouble) != ModelExtended::fromDouble(c.d).hex())
             problem += " fromDouble model=" + ModelExtended::fromDouble(c.d).hex();
-        if (hex(fromInt) != ModelExtended::fromInt64(c.integer).hex())
+        if (Hex(fromInt) != ModelExtended::fromInt64(c.integer).hex())
             problem += " fromInt64 model=" + ModelExtended::fromInt64(c.integer).hex();
         if (problem.empty())
             return problem;
-        return "double=" + doubleHex(c.d) + " int64=" + std::to_string(c.integer) +
-               " soft=" + hex(fromDouble) + "," + hex(fromInt) + problem;
+        return "double=" + DoubleHex(c.d) + " int64=" + std::to_string(c.integer) +
+               " soft=" + Hex(fromDouble) + "," + Hex(fromInt) + problem;
     });
-    EXPECT_EQ(hex(Soft::fromInt64(INT64_MIN)), "0x8000000000000000:0xC03E");
+    EXPECT_EQ(Hex(Soft::fromInt64(INT64_MIN)), "0x8000000000000000:0xC03E");
 }
 
 TEST(SoftExtendedDifferential, ToUint64) {
@@ -261,7 +261,7 @@ TEST(SoftExtendedDifferential, ToUint64) {
 #endif
         if (problem.empty())
             return problem;
-        return "toUint64 a=" + hex(a) + " expected=" + std::to_string(u) + problem;
+        return "toUint64 a=" + Hex(a) + " expected=" + std::to_string(u) + problem;
     });
 }
 
@@ -298,7 +298,7 @@ TEST(SoftExtendedDifferential, Classify) {
             problem += " model=" + expected;
         if (problem.empty())
             return problem;
-        return "compare a=" + hex(a) + " b=" + hex(b) + " soft=" + soft + problem;
+        return "compare a=" + Hex(a) + " b=" + Hex(b) + " soft=" + soft + problem;
     });
 }
 

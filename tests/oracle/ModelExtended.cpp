@@ -181,7 +181,7 @@ ExtendedBits ModelExtended::toBits() const {
 
 std::string ModelExtended::hex() const {
     const ExtendedBits bits = toBits();
-    return extendedHex(bits.sig, bits.signExp);
+    return ExtendedHex(bits.sig, bits.signExp);
 }
 
 std::string ModelExtended::decimal() const {
@@ -223,7 +223,7 @@ ModelExtended ModelExtended::roundToInteger() const {
     return z;
 }
 
-ModelDouble roundToDouble(const ModelExtended& a) {
+ModelDouble RoundToDouble(const ModelExtended& a) {
     useX87Range();
     if (compare(a.abs(), doubleOverflowBound()) >= 0)
         return {true, 0};

@@ -70,4 +70,4 @@ struct ModelDouble {
     bool overflow;
     double value;
 };
-ModelDouble roundToDouble(const ModelExtended& a);
+ModelDouble RoundToDouble(const ModelExtended& a);

@@ -20,7 +20,7 @@ namespace {
 TEST(Model, WritesTheFormattingTables) {
     for (const FormatCase& row : kFormattingTable)
         EXPECT_EQ(ModelNumberToText(ModelExtended::fromDouble(row.value), ','), row.comma)
-            << doubleHex(row.value);
+            << DoubleHex(row.value);
     for (const ExtendedFormatCase& row : kExtendedFormattingTable)
         EXPECT_EQ(ModelNumberToText(ModelExtended::fromBits({row.sig, row.signExp}), ','),
                   row.comma);
@@ -36,8 +36,8 @@ TEST(Model, ReadsTheReadingTable) {
         }
         ASSERT_TRUE(value) << "not a number";
         EXPECT_EQ(value->hex(), row.bits);
-        ModelDouble d = roundToDouble(*value);
-        EXPECT_EQ(d.overflow ? "overflow" : doubleHex(d.value), row.rounded);
+        ModelDouble d = RoundToDouble(*value);
+        EXPECT_EQ(d.overflow ? "overflow" : DoubleHex(d.value), row.rounded);
     }
 }
 
@@ -99,18 +99,18 @@ TEST(Model, RoundsToDoubleAtTheRangeEdges) {
     };
     const Row rows[] = {
         {bound, "overflow", "halfway above the largest double, a tie to even 2^1024"},
-        {nextBelow(bound), doubleHex(DBL_MAX), "just below halfway"},
+        {nextBelow(bound), DoubleHex(DBL_MAX), "just below halfway"},
         {-bound, "overflow", "the same bound for negative values"},
-        {halfSmallest, doubleHex(0), "half the smallest subnormal, a tie to even zero"},
-        {nextAbove(halfSmallest), doubleHex(DBL_TRUE_MIN), "just above it"},
-        {ModelExtended(3) * halfSmallest, doubleHex(2 * DBL_TRUE_MIN), "a tie to even 2 * 2^-1074"},
-        {powerOfTwo(-1022) - halfSmallest, doubleHex(DBL_MIN),
+        {halfSmallest, DoubleHex(0), "half the smallest subnormal, a tie to even zero"},
+        {nextAbove(halfSmallest), DoubleHex(DBL_TRUE_MIN), "just above it"},
+        {ModelExtended(3) * halfSmallest, DoubleHex(2 * DBL_TRUE_MIN), "a tie to even 2 * 2^-1074"},
+        {powerOfTwo(-1022) - halfSmallest, DoubleHex(DBL_MIN),
          "a tie between the largest subnormal "
          "and the smallest normal, to even"},
     };
     for (const Row& row : rows) {
-        ModelDouble d = roundToDouble(row.value);
-        EXPECT_EQ(d.overflow ? std::string("overflow") : doubleHex(d.value), row.reading)
+        ModelDouble d = RoundToDouble(row.value);
+        EXPECT_EQ(d.overflow ? std::string("overflow") : DoubleHex(d.value), row.reading)
             << row.why << ": " << row.value.hex();
     }
 }

@@ -234,7 +234,7 @@ ModelExtended NastyInputs::nudged(const ModelExtended& v) {
             return ModelExtended::fromBits(bits);
         return v;
     }
-    ModelDouble d = roundToDouble(v);
+    ModelDouble d = RoundToDouble(v);
     if (d.overflow)
         return v;
     double z = d.value;
@@ -396,7 +396,7 @@ ExtendedBits NastyInputs::valueToWrite() {
         std::optional<ModelExtended> v = ModelTextToNumber(text, '.');
         if (!v)
             return {0, 0};
-        ModelDouble d = roundToDouble(*v);
+        ModelDouble d = RoundToDouble(*v);
         if (oneIn(2) && !d.overflow)
             return nudged(ModelExtended::fromDouble(d.value)).toBits();
         return nudged(*v).toBits();
