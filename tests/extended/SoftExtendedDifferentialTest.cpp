@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -20,10 +19,6 @@ namespace {
 
 using namespace operands;
 using operands::Hex;
-
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 ModelExtended model(Soft a) {
     return ModelExtended::fromBits({a.sig(), a.signExp()});
@@ -35,17 +30,32 @@ double modelDouble(Soft a) {
     return d.overflow ? std::copysign(HUGE_VAL, a.isNegative() ? -1.0 : 1.0) : d.value;
 }
 
+// The processor's result, as text, where long double is x87; elsewhere nothing to compare.
 #if LONG_DOUBLE_IS_X87
 X87Extended native(Soft a) {
     return X87Extended::fromBits(a.sig(), a.signExp());
 }
-bool sameBits(Soft z, X87Extended n) {
-    return z.sig() == n.sig() && z.signExp() == n.signExp();
-}
 std::string Hex(X87Extended n) {
     return ExtendedHex(n.sig(), n.signExp());
 }
+#define ON_X87(expression) (expression)
+#else
+#define ON_X87(expression) std::string()
 #endif
+
+// A case's results, written so that equal text is equal bits: empty when the software
+// model's agrees with MPFR's and with the processor's (where there is one), else one line
+// naming the case (`what` gives it) and every result.
+template <typename What>
+std::string disagreement(What what, const std::string& soft, const std::string& x87,
+                         const std::string& model) {
+    std::string problem;
+    if (!x87.empty() && x87 != soft)
+        problem += " x87=" + x87;
+    if (model != soft)
+        problem += " model=" + model;
+    return problem.empty() ? problem : what() + " soft=" + soft + problem;
+}
 
 // Checks `runs` cases drawn in turn by `draw` from fresh operands: `check` gives what is
 // wrong with a case as one line, empty when nothing is. A run stops after a few reports, so
@@ -79,21 +89,10 @@ struct BinaryOperation {
 #endif
 };
 
-// One binary operation against both references: what disagrees, empty when nothing does.
 std::string binaryProblem(const BinaryOperation& op, Soft a, Soft b) {
-    const Soft z = op.soft(a, b);
-    std::string problem;
-#if LONG_DOUBLE_IS_X87
-    const X87Extended n = op.native(native(a), native(b));
-    if (!sameBits(z, n))
-        problem += " x87=" + Hex(n);
-#endif
-    const std::string expected = op.model(model(a), model(b)).hex();
-    if (Hex(z) != expected)
-        problem += " model=" + expected;
-    if (problem.empty())
-        return problem;
-    return std::string(op.name) + " a=" + Hex(a) + " b=" + Hex(b) + " soft=" + Hex(z) + problem;
+    return disagreement([&] { return std::string(op.name) + " a=" + Hex(a) + " b=" + Hex(b); },
+                        Hex(op.soft(a, b)), ON_X87(Hex(op.native(native(a), native(b)))),
+                        op.model(model(a), model(b)).hex());
 }
 
 #if LONG_DOUBLE_IS_X87
@@ -173,78 +172,36 @@ TEST(SoftExtendedDifferential, EdgeRows) {
 TEST(SoftExtendedDifferential, MulTenAdd) {
     const ModelExtended ten(10);
     checkCases(kUnaryRuns, &Operands::mulTenAddCase, [&ten](DigitCase c) {
-        const Soft z = c.a.mulTenAdd(c.digit);
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        const X87Extended n = native(c.a).mulTenAdd(c.digit);
-        if (!sameBits(z, n))
-            problem += " x87=" + Hex(n);
-#endif
-        const std::string expected = (model(c.a) * ten + ModelExtended(c.digit)).hex();
-        if (Hex(z) != expected)
-            problem += " model=" + expected;
-        if (problem.empty())
-            return problem;
-        return "mulTenAdd a=" + Hex(c.a) + " digit=" + std::to_string(c.digit) + " soft=" + Hex(z) +
-               problem;
+        return disagreement(
+            [&] { return "mulTenAdd a=" + Hex(c.a) + " digit=" + std::to_string(c.digit); },
+            Hex(c.a.mulTenAdd(c.digit)), ON_X87(Hex(native(c.a).mulTenAdd(c.digit))),
+            (model(c.a) * ten + ModelExtended(c.digit)).hex());
     });
 }
 
 TEST(SoftExtendedDifferential, RoundToInteger) {
     checkCases(kUnaryRuns, &Operands::roundToIntegerCase, [](Soft a) {
-        const Soft z = a.roundToInteger();
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        const X87Extended n = native(a).roundToInteger();
-        if (!sameBits(z, n))
-            problem += " x87=" + Hex(n);
-#endif
-        const std::string expected = model(a).roundToInteger().hex();
-        if (Hex(z) != expected)
-            problem += " model=" + expected;
-        if (problem.empty())
-            return problem;
-        return "roundToInteger a=" + Hex(a) + " soft=" + Hex(z) + problem;
+        return disagreement([&] { return "roundToInteger a=" + Hex(a); }, Hex(a.roundToInteger()),
+                            ON_X87(Hex(native(a).roundToInteger())),
+                            model(a).roundToInteger().hex());
     });
 }
 
 TEST(SoftExtendedDifferential, ToDouble) {
     checkCases(kUnaryRuns, &Operands::toDoubleCase, [](Soft a) {
-        const double z = a.toDouble();
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        const double n = native(a).toDouble();
-        if (!sameBits(z, n))
-            problem += " x87=" + DoubleHex(n);
-#endif
-        const double expected = modelDouble(a);
-        if (!sameBits(z, expected))
-            problem += " model=" + DoubleHex(expected);
-        if (problem.empty())
-            return problem;
-        return "toDouble a=" + Hex(a) + " soft=" + DoubleHex(z) + problem;
+        return disagreement([&] { return "toDouble a=" + Hex(a); }, DoubleHex(a.toDouble()),
+                            ON_X87(DoubleHex(native(a).toDouble())), DoubleHex(modelDouble(a)));
     });
 }
 
 TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
     checkCases(kUnaryRuns, &Operands::conversionCase, [](ConversionCase c) {
-        const Soft fromDouble = Soft::fromDouble(c.d);
-        const Soft fromInt = Soft::fromInt64(c.integer);
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        if (!sameBits(fromDouble, X87Extended::fromDouble(c.d)))
-            problem += " fromDouble x87=" + Hex(X87Extended::fromDouble(c.d));
-        if (!sameBits(fromInt, X87Extended::fromInt64(c.integer)))
-            problem += " fromInt64 x87=" + Hex(X87Extended::fromInt64(c.integer));
-#endif
-        if (Hex(fromDouble) != ModelExtended::fromDouble(c.d).hex())
-            problem += " fromDouble model=" + ModelExtended::fromDouble(c.d).hex();
-        if (Hex(fromInt) != ModelExtended::fromInt64(c.integer).hex())
-            problem += " fromInt64 model=" + ModelExtended::fromInt64(c.integer).hex();
-        if (problem.empty())
-            return problem;
-        return "double=" + DoubleHex(c.d) + " int64=" + std::to_string(c.integer) +
-               " soft=" + Hex(fromDouble) + "," + Hex(fromInt) + problem;
+        return disagreement(
+            [&] { return "double=" + DoubleHex(c.d) + " int64=" + std::to_string(c.integer); },
+            Hex(Soft::fromDouble(c.d)) + "," + Hex(Soft::fromInt64(c.integer)),
+            ON_X87(Hex(X87Extended::fromDouble(c.d)) + "," +
+                   Hex(X87Extended::fromInt64(c.integer))),
+            ModelExtended::fromDouble(c.d).hex() + "," + ModelExtended::fromInt64(c.integer).hex());
     });
     EXPECT_EQ(Hex(Soft::fromInt64(INT64_MIN)), "0x8000000000000000:0xC03E");
 }
@@ -252,41 +209,26 @@ TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
 TEST(SoftExtendedDifferential, ToUint64) {
     checkCases(kUnaryRuns, &Operands::integerCase, [](std::pair<Soft, uint64_t> c) {
         const auto [a, u] = c;
-        std::string problem;
-        if (a.toUint64() != u)
-            problem += " soft=" + std::to_string(a.toUint64());
-#if LONG_DOUBLE_IS_X87
-        if (native(a).toUint64() != u)
-            problem += " x87=" + std::to_string(native(a).toUint64());
-#endif
-        if (problem.empty())
-            return problem;
-        return "toUint64 a=" + Hex(a) + " expected=" + std::to_string(u) + problem;
+        return disagreement([&] { return "toUint64 a=" + Hex(a); }, std::to_string(a.toUint64()),
+                            ON_X87(std::to_string(native(a).toUint64())), std::to_string(u));
     });
 }
 
-// Comparisons, the tests of kind and the binary exponent.
+// The comparisons of a with b, the tests of a's kind, and for a finite non-zero a its binary
+// exponent, as text; the software model's and the processor's types answer alike.
+template <typename Extended> std::string classified(Extended a, Extended b, bool finiteNonZero) {
+    std::string z = std::to_string(a == b) + std::to_string(a < b) + std::to_string(a >= b) +
+                    std::to_string(a.isZero()) + std::to_string(a.isInf()) +
+                    std::to_string(a.isNegative());
+    if (finiteNonZero)
+        z += " " + std::to_string(a.binaryExponent());
+    return z;
+}
+
 TEST(SoftExtendedDifferential, Classify) {
     checkCases(kUnaryRuns, &Operands::comparisonCase, [](Pair c) {
-        const Soft a = c.a, b = c.b;
-        std::string soft = std::to_string(a == b) + std::to_string(a < b) + std::to_string(a >= b) +
-                           std::to_string(a.isZero()) + std::to_string(a.isInf()) +
-                           std::to_string(a.isNegative());
-        const bool finiteNonZero = !a.isZero() && a.exp() != Soft::kMaxExp;
-        if (finiteNonZero)
-            soft += " " + std::to_string(a.binaryExponent());
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        const X87Extended na = native(a), nb = native(b);
-        std::string x87 = std::to_string(na == nb) + std::to_string(na < nb) +
-                          std::to_string(na >= nb) + std::to_string(na.isZero()) +
-                          std::to_string(na.isInf()) + std::to_string(na.isNegative());
-        if (finiteNonZero)
-            x87 += " " + std::to_string(na.binaryExponent());
-        if (soft != x87)
-            problem += " x87=" + x87;
-#endif
-        const ModelExtended ma = model(a), mb = model(b);
+        const bool finiteNonZero = !c.a.isZero() && c.a.exp() != Soft::kMaxExp;
+        const ModelExtended ma = model(c.a), mb = model(c.b);
         std::string expected = std::to_string(mpfr_equal_p(ma.get(), mb.get()) != 0) +
                                std::to_string(mpfr_less_p(ma.get(), mb.get()) != 0) +
                                std::to_string(mpfr_greaterequal_p(ma.get(), mb.get()) != 0) +
@@ -294,11 +236,9 @@ TEST(SoftExtendedDifferential, Classify) {
                                std::to_string(ma.isNegative());
         if (finiteNonZero)
             expected += " " + std::to_string(ma.binaryExponent());
-        if (soft != expected)
-            problem += " model=" + expected;
-        if (problem.empty())
-            return problem;
-        return "compare a=" + Hex(a) + " b=" + Hex(b) + " soft=" + soft + problem;
+        return disagreement([&] { return "compare a=" + Hex(c.a) + " b=" + Hex(c.b); },
+                            classified(c.a, c.b, finiteNonZero),
+                            ON_X87(classified(native(c.a), native(c.b), finiteNonZero)), expected);
     });
 }
 
