@@ -208,9 +208,9 @@ TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
 
 TEST(SoftExtendedDifferential, ToUint64) {
     checkCases(kUnaryRuns, &Operands::integerCase, [](std::pair<Soft, uint64_t> c) {
-        const auto [a, u] = c;
+        const Soft a = c.first;
         return disagreement([&] { return "toUint64 a=" + Hex(a); }, std::to_string(a.toUint64()),
-                            ON_X87(std::to_string(native(a).toUint64())), std::to_string(u));
+                            ON_X87(std::to_string(native(a).toUint64())), std::to_string(c.second));
     });
 }
 
