@@ -3,21 +3,28 @@
 # a file, on one thread and on all the processors it may use, against interpolate_baseline
 # doing the same work the obvious way (getline, strtold, printf). Runs alternate among the
 # three; the median of each is reported, then one line of a million characters through
-# the tool.
+# the tool, one request with the default jobs against --jobs 1, and the peak memory of
+# lines of 20 MB.
 # Budgets, as the tool's time over the baseline's: at most 0.40 with --jobs 1; at most 0.15
-# with --jobs on four or more processors (with fewer the ratio is printed, not held).
+# with --jobs on four or more processors (with fewer the ratio is printed, not held). One
+# request on standard input with the default jobs: at most 1.20 times --jobs 1 (medians of
+# 41 interleaved runs). Lines of 20 MB, each quoted back in its answer: peak resident memory
+# at most 106,000 KiB (twice the longest line, 64 MiB, the program) with --jobs 1, 4 and the
+# default.
 #
-# Usage: bench/cli.sh [--requests N] [--runs R] [BUILD_DIR]
-#   defaults: a million requests, 5 runs each, build/default
+# Usage: bench/cli.sh [--requests N] [--runs R] [--long-lines L] [BUILD_DIR]
+#   defaults: a million requests, 5 runs each, 40 long lines, build/default
 set -euo pipefail
 source "$(dirname "$0")/stats.sh"
 
 requests=1000000
 runs=5
+longLines=40
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
     --requests) requests=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --long-lines) longLines=$2; shift 2 ;;
     *) echo "cli.sh: unknown option '$1'" >&2; exit 2 ;;
   esac
 done
@@ -88,3 +95,51 @@ if ! cmp -s "$work/expected.txt" "$work/large.txt"; then
   exit 1
 fi
 awk -v ns=$((end - start)) 'BEGIN { printf "interpolate, one line with a 1000000-character field: %.1f ms\n", ns / 1e6 }'
+
+# One request on standard input, as a script calling the tool once per request does: the
+# default may start no threads for it.
+printf '0\t5\t10\t0\t100\n' >"$work/one.tsv"
+oneDefault=()
+oneSingle=()
+for ((run = 0; run < 41; ++run)); do
+  start=$(date +%s%N)
+  "$tool" --separator . <"$work/one.tsv" >/dev/null
+  end=$(date +%s%N)
+  oneDefault+=($((end - start)))
+  start=$(date +%s%N)
+  "$tool" --separator . --jobs 1 <"$work/one.tsv" >/dev/null
+  end=$(date +%s%N)
+  oneSingle+=($((end - start)))
+done
+oneDefaultTime=$(printf '%s\n' "${oneDefault[@]}" | median)
+oneSingleTime=$(printf '%s\n' "${oneSingle[@]}" | median)
+awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN {
+  printf "interpolate, one request: %.2f ms with the default jobs, %.2f ms with --jobs 1 (medians of 41 runs)\n", a / 1e6, b / 1e6
+}'
+print_ratio "interpolate, one request, default jobs / --jobs 1, time" \
+  "$(awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN { print a / b }')" 1.20
+
+# Lines of 20 MB that fail and are quoted back whole: the peak memory, which grows with the
+# longest line, not with the number of lines or of jobs.
+longLinesInput() {
+  local line
+  for ((line = 0; line < longLines; ++line)); do
+    printf '0\t1\t1\t0\t'
+    head -c 20000000 /dev/zero | tr '\0' 7
+    printf 'x\n'
+  done
+}
+for jobs in 1 4 default; do
+  jobsOption=(--jobs "$jobs")
+  [[ $jobs == default ]] && jobsOption=()
+  longLinesInput | /usr/bin/time -f %M -o "$work/peak" "$tool" --separator . "${jobsOption[@]}" \
+    | wc -l >"$work/answers"
+  if [[ $(cat "$work/answers") -ne $longLines ]]; then
+    echo "cli.sh: $longLines lines of 20 MB gave $(cat "$work/answers") answers with --jobs $jobs" >&2
+    exit 1
+  fi
+  peak=$(cat "$work/peak")
+  echo "interpolate --jobs $jobs, $longLines lines of 20 MB: peak memory $peak KiB"
+  print_ratio "interpolate --jobs $jobs, lines of 20 MB, peak memory / 106,000 KiB" \
+    "$(awk -v a="$peak" 'BEGIN { print a / 106000 }')" 1.00
+done

@@ -18,8 +18,15 @@ std::string notANumberMessage(std::string_view fieldText) {
 EConvertError::EConvertError(std::string_view fieldText)
     : Exception(notANumberMessage(fieldText)) {}
 
+std::array<std::string_view, 3> FailureLinePieces(const Exception& failure) {
+    return {failure.ClassName(), ": ", failure.Message()};
+}
+
 std::string FailureLine(const Exception& failure) {
-    std::string line(failure.ClassName());
-    line.append(kFailureLineJoin).append(failure.Message());
+    const auto pieces = FailureLinePieces(failure);
+    std::string line;
+    line.reserve(pieces[0].size() + pieces[1].size() + pieces[2].size());
+    for (std::string_view piece : pieces)
+        line.append(piece);
     return line;
 }

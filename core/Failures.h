@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -55,7 +56,9 @@ class EOverflow : public EMathError {
     const char* ClassName() const override { return "EOverflow"; }
 };
 
-// The failure as one line, "ClassName: message", as the command-line tool writes it. What
-// joins the two parts, for a writer that puts them out without building the line.
-inline constexpr std::string_view kFailureLineJoin = ": ";
+// The failure as one line, "ClassName: message", as the command-line tool writes it.
 std::string FailureLine(const Exception& failure);
+
+// The same line as the pieces it is made of, in order, for a writer that puts them out
+// without building the line: the message may quote a field as long as a whole input line.
+std::array<std::string_view, 3> FailureLinePieces(const Exception& failure);

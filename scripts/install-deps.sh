@@ -13,7 +13,7 @@ declare -A groups=(
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
   [fuzz]="clang libclang-rt-dev"
   # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb.
-  [bench]="libbenchmark-dev qt6-base-dev libx11-dev xvfb openbox x11-utils dbus"
+  [bench]="libbenchmark-dev time qt6-base-dev libx11-dev xvfb openbox x11-utils dbus"
   [screenshot]="imagemagick"
 )
 

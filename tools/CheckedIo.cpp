@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +52,21 @@ bool InputPending(int fd) {
     return ready != 0;
 }
 
+bool InputIsOutput(int input, int output) {
+    struct stat in, out;
+    if (fstat(input, &in) != 0 || fstat(output, &out) != 0 || !S_ISREG(in.st_mode) ||
+        in.st_dev != out.st_dev || in.st_ino != out.st_ino)
+        return false;
+    const off_t reading = lseek(input, 0, SEEK_CUR);
+    if (reading < 0 || reading >= in.st_size)
+        return false;
+    const int flags = fcntl(output, F_GETFL);
+    if (flags >= 0 && (flags & O_APPEND))
+        return true;
+    const off_t writing = lseek(output, 0, SEEK_CUR);
+    return writing >= reading;
+}
+
 void Complain(std::string_view message) {
     // One write where it fits, so that the line is not split among other programs' lines
     // on a shared standard error; built without allocating, as memory may be what ran out.
@@ -76,4 +93,10 @@ void ComplainOf(std::string_view what, int error) {
     out = std::copy(middle.begin(), middle.end(), out);
     out = std::copy(reason.begin(), reason.begin() + std::min<size_t>(reason.size(), 400), out);
     Complain(std::string_view(message, out - message));
+}
+
+void ComplainOfUsage(std::string_view problem) {
+    if (!problem.empty())
+        Complain(problem);
+    WriteAll(STDERR_FILENO, "Try 'interpolate --help' for more information.\n");
 }

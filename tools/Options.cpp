@@ -1,6 +1,9 @@
 #include "Options.h"
 
+#include "CheckedIo.h"
+
 #include <charconv>
+#include <getopt.h>
 #include <string>
 
 namespace {
@@ -33,8 +36,6 @@ std::string separatorProblem(std::string_view value) {
         return cannot + "a TAB: it separates the fields";
     if (c == '\n' || c == '\r')
         return cannot + "a line break: it ends a request";
-    if (c == '\0')
-        return cannot + "a NUL byte";
     return "";
 }
 
@@ -47,69 +48,56 @@ std::string jobsProblem(std::string_view value, int& jobs) {
     return "";
 }
 
-// An option that is none of ours but reads as the start of a negative number.
-bool looksNegative(std::string_view arg) {
-    return arg.size() > 1 && arg[0] == '-' && (isDigit(arg[1]) || arg[1] == '.' || arg[1] == ',');
-}
+constexpr int kHelp = 256;
+constexpr int kVersion = 257;
+
+const option kLongOptions[] = {
+    {"separator", required_argument, nullptr, 's'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
 
 } // namespace
 
-std::string ParseOptions(const std::vector<std::string_view>& args, Options& options) {
-    size_t i = 0;
-    for (; i < args.size() && args[i].size() > 1 && args[i][0] == '-'; ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--") {
-            ++i;
-            break;
-        }
-        if (arg == "--help") {
-            options.action = Options::Action::Help;
-            return "";
-        }
-        if (arg == "--version") {
-            options.action = Options::Action::Version;
-            return "";
-        }
-        // -s C, -sC, --separator C, --separator=C; the same for -j and --jobs.
-        char name = '\0';
-        std::string_view value;
-        bool valueFollows = false;
-        for (const auto& [shortName, longName] : {std::pair{'s', "--separator"}, {'j', "--jobs"}}) {
-            const std::string_view longOption = longName;
-            if (arg == longOption || arg == std::string{'-', shortName}) {
-                valueFollows = true;
-            } else if (arg.starts_with(longOption) && arg[longOption.size()] == '=') {
-                value = arg.substr(longOption.size() + 1);
-            } else if (arg[0] == '-' && arg[1] == shortName) {
-                value = arg.substr(2);
-            } else {
-                continue;
-            }
-            name = shortName;
-            break;
-        }
-        if (name == '\0') {
-            std::string problem = "unknown option " + quoted(arg);
-            if (looksNegative(arg))
-                problem += "; put '--' before the numbers when the first of them is negative";
-            return problem;
-        }
-        if (valueFollows) {
-            if (++i == args.size())
-                return "option " + quoted(arg) + " needs " +
-                       (name == 's' ? "a character" : "a number");
-            value = args[i];
-        }
+bool ParseOptions(int argc, char** argv, Options& options) {
+    // The parser's messages name the program as every other message does, whatever path
+    // it was started by. '+': the options end at the first number, so that a negative one
+    // after it is not taken for an option.
+    std::vector<char*> args(argv, argv + argc);
+    char name[] = "interpolate";
+    args[0] = name;
+    optind = 1;
+    int option;
+    while ((option = getopt_long(argc, args.data(), "+s:j:", kLongOptions, nullptr)) != -1) {
         std::string problem;
-        if (name == 's') {
-            problem = separatorProblem(value);
-            options.separator = value.empty() ? '\0' : value[0];
-        } else {
-            problem = jobsProblem(value, options.jobs);
+        switch (option) {
+        case 's':
+            problem = separatorProblem(optarg);
+            options.separator = optarg[0];
+            break;
+        case 'j':
+            problem = jobsProblem(optarg, options.jobs);
+            break;
+        case kHelp:
+            options.action = Options::Action::Help;
+            return true;
+        case kVersion:
+            options.action = Options::Action::Version;
+            return true;
+        default:
+            // An option that is none of ours but reads as the start of a negative number.
+            if (isDigit(optopt) || optopt == '.' || optopt == ',')
+                Complain("put '--' before the numbers when the first of them is negative");
+            ComplainOfUsage("");
+            return false;
         }
-        if (!problem.empty())
-            return problem;
+        if (!problem.empty()) {
+            ComplainOfUsage(problem);
+            return false;
+        }
     }
-    options.numbers.assign(args.begin() + i, args.end());
-    return "";
+    options.numbers.assign(args.begin() + optind, args.end());
+    return true;
 }

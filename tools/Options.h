@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +17,7 @@ struct Options {
 
 constexpr int kMaxJobs = 256;
 
-// Reads the arguments after the program's name into options. Gives the reason when they are
-// wrong, as a sentence without the program's name; an empty string when they are right.
-std::string ParseOptions(const std::vector<std::string_view>& args, Options& options);
+// Reads the command line (argv[0] the program's name) into options, in the C library's
+// way: long options by any unambiguous prefix, values attached or following. When it is
+// wrong, says why on standard error and gives false.
+bool ParseOptions(int argc, char** argv, Options& options);

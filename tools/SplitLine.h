@@ -7,13 +7,13 @@
 constexpr int kFieldCount = 5;
 
 // The texts of X1, X, X2, Y1 and Y2.
-using RequestFields = std::array<std::string_view, kFieldCount>;
+using FieldTexts = std::array<std::string_view, kFieldCount>;
 
 // The TAB-separated fields of one input line: the first five are kept, the rest only
 // counted, so that a line of a hundred million TABs costs no memory beyond its own bytes.
 // A CR ending the line is not part of its last field.
 struct LineFields {
-    RequestFields first;
+    FieldTexts first;
     size_t count = 0;
 };
 

@@ -1,11 +1,11 @@
 // interpolate: the calculator's request for scripts, one from the arguments or one per
 // line of standard input.
 
-#include "Answer.h"
-#include "AnswerLines.h"
 #include "CheckedIo.h"
+#include "LineLoop.h"
 #include "LocaleSeparator.h"
 #include "Options.h"
+#include "RequestAnswer.h"
 
 #include <algorithm>
 #include <new>
@@ -37,11 +37,6 @@ constexpr std::string_view kUsage =
     "the request from the arguments fails or reading, writing or memory fails, 2 on\n"
     "wrong usage.\n";
 
-int usageError(const std::string& message) {
-    Complain(message + " (try 'interpolate --help')");
-    return 2;
-}
-
 int writeOut(std::string_view text) {
     if (const int error = WriteAll(STDOUT_FILENO, text)) {
         ComplainOf("write", error);
@@ -57,10 +52,10 @@ int processorsAvailable() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int run(const std::vector<std::string_view>& args) {
+int run(int argc, char** argv) {
     Options options;
-    if (const std::string problem = ParseOptions(args, options); !problem.empty())
-        return usageError(problem);
+    if (!ParseOptions(argc, argv, options))
+        return 2;
     if (options.action == Options::Action::Help)
         return writeOut(kUsage);
     if (options.action == Options::Action::Version)
@@ -68,14 +63,16 @@ int run(const std::vector<std::string_view>& args) {
 
     const char separator = options.separator ? options.separator : LocaleDecimalSeparator();
     if (options.numbers.empty())
-        return AnswerLines(STDIN_FILENO, STDOUT_FILENO, separator,
+        return RunLineLoop(STDIN_FILENO, STDOUT_FILENO, separator,
                            options.jobs ? options.jobs : processorsAvailable());
-    if (options.numbers.size() != kFieldCount)
-        return usageError("expected 5 numbers (X1 X X2 Y1 Y2), found " +
-                          std::to_string(options.numbers.size()));
-    const RequestFields fields{options.numbers[0], options.numbers[1], options.numbers[2],
-                               options.numbers[3], options.numbers[4]};
-    Answers answer;
+    if (options.numbers.size() != kFieldCount) {
+        ComplainOfUsage("expected 5 numbers (X1 X X2 Y1 Y2), found " +
+                        std::to_string(options.numbers.size()));
+        return 2;
+    }
+    const FieldTexts fields{options.numbers[0], options.numbers[1], options.numbers[2],
+                            options.numbers[3], options.numbers[4]};
+    OutputLines answer;
     if (!AnswerRequest(fields, separator, answer)) {
         answer.WriteEach([](std::string_view piece) { return WriteAll(STDERR_FILENO, piece); });
         return 1;
@@ -87,7 +84,7 @@ int run(const std::vector<std::string_view>& args) {
 
 int main(int argc, char** argv) {
     try {
-        return run(std::vector<std::string_view>(argv + 1, argv + argc));
+        return run(argc, argv);
     } catch (const std::bad_alloc&) {
         Complain("out of memory");
         return 1;

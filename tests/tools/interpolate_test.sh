@@ -47,15 +47,27 @@ expect args-bad-text 1 "" "EConvertError: '1,5x' is not a valid floating point v
 expect args-empty-field 1 "" "EConvertError: '' is not a valid floating point value" \
     -- "${tool[@]}" -s , "" 0 1 0 1
 expect too-few-numbers 2 "" "interpolate: expected 5 numbers" -- "${tool[@]}" 1 2 3
-expect unknown-option 2 "" "interpolate: unknown option '-x'" -- "${tool[@]}" -x 1 2 3 4 5
+# Options as every GNU tool takes them: the C library's messages, long options by any
+# unambiguous prefix, and the pointer to --help after every usage error.
+try=$'\nTry \'interpolate --help\' for more information.'
+expect unknown-option 2 "" "interpolate: invalid option -- 'x'$try" -- "${tool[@]}" -x 1 2 3 4 5
+expect unknown-long-option 2 "" "interpolate: unrecognized option '--frobnicate'$try" \
+    -- "${tool[@]}" --frobnicate
 expect negative-without-dashes 2 "" \
-    "interpolate: unknown option '-1'; put '--' before the numbers when the first of them is negative" \
+    "interpolate: invalid option -- '1'
+interpolate: put '--' before the numbers when the first of them is negative$try" \
     -- "${tool[@]}" -1 0 1 0 1
+expect separator-prefix 0 "50" "" -- "${tool[@]}" --sep . 0 5 10 0 100
+expect separator-prefix-attached 0 "0,25" "" -- "${tool[@]}" --se=, 0 1 4 0 1
+expect jobs-prefix 0 "0.25" "" -- "${tool[@]}" --j 2 -s . 0 1 4 0 1
+expect missing-jobs 2 "" "interpolate: option '--jobs' requires an argument$try" -- "${tool[@]}" --jobs
+expect wrong-count-hint 2 "" "interpolate: expected 5 numbers (X1 X X2 Y1 Y2), found 1$try" \
+    -- "${tool[@]}" 1
 expect long-separator 2 "" "interpolate: the separator must be one byte, not 'ab' (2 bytes)" \
     -- "${tool[@]}" -s ab
 expect one-character-two-bytes 2 "" "interpolate: the separator must be one byte, not '٫' (2 bytes)" \
     -- "${tool[@]}" -s '٫' 0 1 4 0 1
-expect missing-separator 2 "" "interpolate: option '-s' needs a character" -- "${tool[@]}" -s
+expect missing-separator 2 "" "interpolate: option requires an argument -- 's'$try" -- "${tool[@]}" -s
 expect attached-separator 0 "0,25" "" -- "${tool[@]}" -s, 0 1 4 0 1
 # Separators that would make a result read back as something else, or break the lines.
 for separator in 0 7 + - E e ' ' $'\t' $'\n' $'\r'; do
@@ -68,10 +80,12 @@ expect jobs-zero 2 "" "interpolate: the number of jobs must be a whole number fr
 expect jobs-not-a-number 2 "" "interpolate: the number of jobs must be" -- "${tool[@]}" -j x
 expect version 0 "interpolate 1.0.0" "" -- "${tool[@]}" --version
 
-if ! "${tool[@]}" --help | grep -q '^Usage: interpolate'; then
-    echo "FAIL help"
-    failures=$((failures + 1))
-fi
+for help in --help --hel; do
+    if ! "${tool[@]}" $help | grep -q '^Usage: interpolate'; then
+        echo "FAIL help $help"
+        failures=$((failures + 1))
+    fi
+done
 
 # One output line per input line: CR before LF dropped (also from a line longer than the
 # sixteen bytes split at a time), a CR inside a field kept, a wrong field count reported and
@@ -176,22 +190,80 @@ fi
 # memory runs out anyway the answers before the line are written whole, then the line's
 # number. Not under sanitizers or an emulator, whose own mappings are beyond these limits.
 if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
-    for jobs in 1 4; do
+    for jobs in 1 4 default; do
+        jobs_option=(-j "$jobs")
+        [[ $jobs == default ]] && jobs_option=()
         { printf '0\t5\t10\t0\t100\n'; head -c 100000000 /dev/zero | tr '\0' '\t'; printf '\n'; } |
-            (ulimit -v 250000 && exec "${tool[@]}" -s . -j $jobs) >"$scratch/out" 2>"$scratch/err"
+            (ulimit -v 250000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "hundred-million-tabs-in-250-mb-jobs-$jobs" 0 $? \
             $'50\nerror: line 2: expected 5 fields separated by TAB, found 100000001' ""
         { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 300000000 /dev/zero | tr '\0' 7
           printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
-            (ulimit -v 200000 && exec "${tool[@]}" -s . -j $jobs) >"$scratch/out" 2>"$scratch/err"
+            (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
         # Here the line fits, and the message quoting it does not.
         { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 90000000 /dev/zero | tr '\0' 7
           printf '\n0\t5\t10\t0\t100\n'; } |
-            (ulimit -v 200000 && exec "${tool[@]}" -s . -j $jobs) >"$scratch/out" 2>"$scratch/err"
+            (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "message-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
     done
+
+    # Threads give way to a limit on address space: under whatever limit one thread
+    # finishes, as many as the processors (the default) or 256 finish too, with the same
+    # answers and nothing said. The least limit of one thread is found by halving; the
+    # others may take a few pages more (the wider ring's bookkeeping, the heap as the
+    # threads leave it), well below one block.
+    yes $'0\t5\t10\t0\t100' | head -n 600000 >"$scratch/many-short"
+    yes 50 | head -n 600000 >"$scratch/many-short-expected"
+    finishes_under() {
+        local limit=$1
+        shift
+        (ulimit -v "$limit" && exec "${tool[@]}" -s . "$@") <"$scratch/many-short" \
+            >"$scratch/out" 2>"$scratch/err" &&
+            cmp -s "$scratch/out" "$scratch/many-short-expected" && [[ ! -s $scratch/err ]]
+    }
+    if ! finishes_under 80000; then
+        echo "FAIL short-lines-in-80-mb: status, stderr '$(head -c 200 "$scratch/err")'"
+        failures=$((failures + 1))
+    fi
+    low=2000
+    high=80000
+    while ((high - low > 16)); do
+        middle=$(((low + high) / 2))
+        if finishes_under $middle -j 1; then high=$middle; else low=$middle; fi
+    done
+    for jobs in default 256; do
+        jobs_option=(-j "$jobs")
+        [[ $jobs == default ]] && jobs_option=()
+        if ! finishes_under $((high + 64)) "${jobs_option[@]}"; then
+            echo "FAIL jobs-$jobs-under-the-limit-of-jobs-1: $((high + 64)) KiB, stderr '$(head -c 200 "$scratch/err")'"
+            failures=$((failures + 1))
+        fi
+    done
+    rm -f "$scratch/out"
 fi
+
+# Its own output as input is refused, before anything is read or written, when the answers
+# would land in the input still to be read: appended to it, or written where reading starts.
+# An empty file has nothing to read back.
+for redirect in append read-write empty; do
+    cp "$scratch/three" "$scratch/own"
+    [[ $redirect == empty ]] && : >"$scratch/own"
+    cp "$scratch/own" "$scratch/own-before"
+    if [[ $redirect == read-write ]]; then
+        "${tool[@]}" -s . <"$scratch/own" 1<>"$scratch/own" 2>"$scratch/err"
+    else
+        "${tool[@]}" -s . <"$scratch/own" >>"$scratch/own" 2>"$scratch/err"
+    fi
+    got_status=$?
+    status=1 err="interpolate: input file is output file"
+    [[ $redirect == empty ]] && status=0 err=""
+    if [[ $got_status != "$status" || $(cat "$scratch/err") != "$err" ]] ||
+        ! cmp -s "$scratch/own-before" "$scratch/own"; then
+        echo "FAIL input-is-output-$redirect: status $got_status, stderr '$(cat "$scratch/err")'"
+        failures=$((failures + 1))
+    fi
+done
 
 # A co-process writes a line and waits for its answer before it writes the next.
 for jobs in 1 4; do

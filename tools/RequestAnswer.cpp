@@ -1,4 +1,4 @@
-#include "Answer.h"
+#include "RequestAnswer.h"
 
 #include "InterpolateFields.h"
 
@@ -16,42 +16,41 @@ template <class... Visitor> struct Overloaded : Visitor... { using Visitor::oper
 template <class... Visitor> Overloaded(Visitor...) -> Overloaded<Visitor...>;
 
 // The line number and what is wrong, as one line.
-void answerMalformed(long number, std::string_view what, size_t count, Answers& answers) {
+void answerMalformed(long number, std::string_view what, size_t count, OutputLines& out) {
     char text[160];
-    char* out = std::begin(text);
-    auto put = [&out](std::string_view s) { out = std::copy(s.begin(), s.end(), out); };
+    char* end = std::begin(text);
+    auto put = [&end](std::string_view s) { end = std::copy(s.begin(), s.end(), end); };
     put("error: line ");
-    out = std::to_chars(out, std::end(text), number).ptr;
+    end = std::to_chars(end, std::end(text), number).ptr;
     put(": ");
     put(what);
     if (count > 0)
-        out = std::to_chars(out, std::end(text), count).ptr;
-    answers.AddLine(std::string_view(text, out - text));
+        end = std::to_chars(end, std::end(text), count).ptr;
+    out.Add(std::string_view(text, end - text));
 }
 
 } // namespace
 
-bool AnswerRequest(const RequestFields& f, char separator, Answers& answers) {
+bool AnswerRequest(const FieldTexts& f, char separator, OutputLines& out) {
     // Not thrown: a throw per failing line would cost more than the lines themselves.
     InterpolationOutcome outcome =
         InterpolateFieldsOutcome(f[0], f[1], f[2], f[3], f[4], separator);
     return std::visit(Overloaded{[&](std::string& text) {
-                                     answers.AddLine(text);
+                                     out.Add(text);
                                      return true;
                                  },
                                  [&](auto& failure) {
-                                     answers.AddFailure(std::move(failure));
+                                     out.AddFailure(std::move(failure));
                                      return false;
                                  }},
                       outcome);
 }
 
-void AnswerLine(const LineFields& line, long number, char separator, Answers& answers) {
+void AnswerLine(const LineFields& line, long number, char separator, OutputLines& out) {
     if (line.count == 1 && line.first[0].empty())
-        return answerMalformed(number, "empty line, expected 5 fields separated by TAB", 0,
-                               answers);
+        return answerMalformed(number, "empty line, expected 5 fields separated by TAB", 0, out);
     if (line.count != kFieldCount)
         return answerMalformed(number, "expected 5 fields separated by TAB, found ", line.count,
-                               answers);
-    AnswerRequest(line.first, separator, answers);
+                               out);
+    AnswerRequest(line.first, separator, out);
 }

@@ -1,7 +1,0 @@
-#pragma once
-
-// Answers standard input line by line on `jobs` threads, writing the answers in the order
-// of the lines. Gives the exit status: 0 once the input is read to its end and every
-// answer written; 1 after a read error, a write error or running out of memory, each
-// reported on standard error.
-int AnswerLines(int input, int output, char separator, int jobs);

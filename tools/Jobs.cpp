@@ -1,0 +1,187 @@
+#include "Jobs.h"
+
+#include "RequestAnswer.h"
+
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// A worker answers one line at a time with a few kilobytes of stack (the line's bytes and
+// its answer are on the heap); this leaves room to spare at a small part of the usual 8 MB,
+// so that under a limit on address space the threads cost little of it.
+constexpr size_t kStackSize = 256 * 1024;
+
+} // namespace
+
+Block::~Block() {
+    std::free(data);
+}
+
+bool Block::Reserve(size_t wanted) {
+    if (wanted <= capacity)
+        return true;
+    // realloc moves a large block by remapping its pages, not by copying them, so growing
+    // for a long line never holds the line twice.
+    char* grown = static_cast<char*>(std::realloc(data, wanted));
+    if (!grown)
+        return false;
+    data = grown;
+    capacity = wanted;
+    return true;
+}
+
+void Block::Shrink(size_t wanted) {
+    if (capacity <= wanted || size > wanted)
+        return;
+    if (char* shrunk = static_cast<char*>(std::realloc(data, wanted))) {
+        data = shrunk;
+        capacity = wanted;
+    }
+}
+
+void Block::Release() {
+    std::free(data);
+    data = nullptr;
+    size = capacity = searched = 0;
+    answers.Release();
+}
+
+void AnswerBlock(Block& block, char separator) {
+    const char* const end = block.data + block.end;
+    long number = block.firstLine;
+    LineFields fields;
+    block.outOfMemoryLine = 0;
+    try {
+        const char* line = block.data + block.begin;
+        for (; line < end && number - block.firstLine < kBlockLines; ++number) {
+            const char* lineEnd = SplitLine(line, end, fields);
+            AnswerLine(fields, number, separator, block.answers);
+            line = lineEnd == end ? end : lineEnd + 1;
+        }
+        if (line < end)
+            block.end = line - block.data;
+    } catch (const std::bad_alloc&) {
+        block.outOfMemoryLine = number;
+    }
+    block.lineCount = number - block.firstLine;
+}
+
+Workers::~Workers() {
+    Stop();
+}
+
+void Workers::Start(int count) {
+#ifdef M_ARENA_MAX
+    // The threads share the program's one heap. The C library would give each its own,
+    // reserving 64 MB of address space apiece that it never gives back, which a limit on
+    // address space may not allow: the run would then find no memory where one thread
+    // finishes. The answers' small strings come from each thread's own cache all the same.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    try {
+        threads_.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    while (static_cast<int>(threads_.size()) < count && startOne()) {
+    }
+}
+
+bool Workers::startOne() {
+    // The stack is the program's own, not the C library's, which keeps the stacks of
+    // ended threads for new ones: stopped, a thread gives back all its memory.
+    const size_t guard = sysconf(_SC_PAGESIZE);
+    const size_t size = guard + kStackSize;
+    void* memory =
+        mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (memory == MAP_FAILED)
+        return false;
+    pthread_attr_t attributes;
+    bool started = false;
+    if (mprotect(memory, guard, PROT_NONE) == 0 && pthread_attr_init(&attributes) == 0) {
+        pthread_t id;
+        started = pthread_attr_setstack(&attributes, static_cast<char*>(memory) + guard,
+                                        kStackSize) == 0 &&
+                  pthread_create(&id, &attributes, &Workers::run, this) == 0;
+        pthread_attr_destroy(&attributes);
+        if (started)
+            threads_.push_back({id, memory, size});
+    }
+    if (!started)
+        munmap(memory, size);
+    return started;
+}
+
+void Workers::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    workWaiting_.notify_all();
+    for (const Thread& thread : threads_) {
+        pthread_join(thread.id, nullptr);
+        munmap(thread.memory, thread.size);
+    }
+    threads_.clear();
+    waitingCount_ = 0;
+}
+
+void Workers::Submit(Block& block) {
+    block.answered = false;
+    block.onThread = false;
+    if (threads_.empty()) {
+        AnswerBlock(block, separator_);
+        block.answered = true;
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        waiting_[(firstWaiting_ + waitingCount_++) % waiting_.size()] = &block;
+    }
+    workWaiting_.notify_one();
+}
+
+bool Workers::Answered(const Block& block) {
+    std::lock_guard lock(mutex_);
+    return block.answered;
+}
+
+void Workers::WaitUntilAnswered(Block& block) {
+    if (threads_.empty()) {
+        if (!block.answered) {
+            AnswerBlock(block, separator_);
+            block.onThread = false;
+            block.answered = true;
+        }
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    blockAnswered_.wait(lock, [&] { return block.answered; });
+}
+
+void* Workers::run(void* workers) {
+    static_cast<Workers*>(workers)->work();
+    return nullptr;
+}
+
+void Workers::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workWaiting_.wait(lock, [this] { return stopping_ || waitingCount_ > 0; });
+        if (stopping_)
+            return;
+        Block& block = *waiting_[firstWaiting_];
+        firstWaiting_ = (firstWaiting_ + 1) % waiting_.size();
+        --waitingCount_;
+        lock.unlock();
+        AnswerBlock(block, separator_);
+        lock.lock();
+        block.onThread = true;
+        block.answered = true;
+        blockAnswered_.notify_all();
+    }
+}

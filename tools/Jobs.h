@@ -1,0 +1,103 @@
+#pragma once
+
+// The threads behind --jobs: standard input is cut into blocks of whole lines, and each
+// block is answered as a whole, on a thread of its own when there are several.
+
+#include "OutputLines.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <pthread.h>
+#include <vector>
+
+// A block answers at most this many lines, which bounds its answers too: a block of short
+// lines (empty ones, say) would otherwise give answers many times its size.
+constexpr long kBlockLines = 16384;
+
+// A stretch of standard input read in one go, the whole lines in it answered together.
+// Its bytes are held in memory of its own (malloc), which can grow in place for a long
+// line and reports running out instead of throwing.
+struct Block {
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block();
+
+    // Makes room for at least capacity bytes; false when there is no memory for it.
+    bool Reserve(size_t capacity);
+    // Gives back memory beyond capacity, when holding no more than that.
+    void Shrink(size_t capacity);
+    // Gives back all its memory, that of its answers too.
+    void Release();
+
+    char* data = nullptr;
+    size_t size = 0;
+    size_t capacity = 0;
+    // No LF before this offset: the search for the end of the last line starts here.
+    size_t searched = 0;
+
+    // The lines to answer, [begin, end), the number of the first of them, and how many
+    // were answered: at most kBlockLines, end then moved to the end of the last.
+    size_t begin = 0;
+    size_t end = 0;
+    long firstLine = 0;
+    long lineCount = 0;
+
+    OutputLines answers;
+    // The line that memory ran out on; answers holds those of the lines before it.
+    long outOfMemoryLine = 0;
+    // Answered on a thread of the workers rather than by the thread that reads and writes.
+    bool onThread = false;
+    bool answered = false;
+};
+
+// Answers the block's lines, at most kBlockLines, into its answers.
+void AnswerBlock(Block& block, char separator);
+
+// Threads that answer blocks as they are handed in, at most `queued` waiting at a time.
+// Without threads, a block is answered by the thread that hands it in.
+class Workers {
+  public:
+    Workers(char separator, size_t queued) : separator_(separator), waiting_(queued) {}
+    // Stop.
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // Starts up to `count` threads: as many as the system has threads and memory for,
+    // none when it has none. Silent, as fewer threads answer the same lines.
+    void Start(int count);
+    // Lets the threads finish the block in hand and ends them, giving back their memory;
+    // the blocks still waiting are answered by whoever waits for them.
+    void Stop();
+
+    // True when blocks are answered on threads of their own, false when at once by Submit.
+    bool Threaded() const { return !threads_.empty(); }
+
+    void Submit(Block& block);
+    bool Answered(const Block& block);
+    // Waits until the block is answered, answering it here when no thread will.
+    void WaitUntilAnswered(Block& block);
+
+  private:
+    struct Thread {
+        pthread_t id;
+        void* memory;
+        size_t size;
+    };
+    bool startOne();
+    static void* run(void* workers);
+    void work();
+
+    const char separator_;
+    std::mutex mutex_;
+    std::condition_variable workWaiting_;
+    std::condition_variable blockAnswered_;
+    // A ring of the blocks handed in and not yet taken.
+    std::vector<Block*> waiting_;
+    size_t firstWaiting_ = 0;
+    size_t waitingCount_ = 0;
+    bool stopping_ = false;
+    std::vector<Thread> threads_;
+};

@@ -1,0 +1,349 @@
+#include "LineLoop.h"
+
+#include "CheckedIo.h"
+#include "Jobs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iterator>
+#include <malloc.h>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Input is read in blocks of about this size; a line longer than that grows its block.
+constexpr size_t kBlockSize = 256 * 1024;
+
+// What the blocks handed in may hold together, their bytes and their answers, unless one
+// block alone holds more: one long line is then in flight by itself.
+constexpr size_t kInFlightBudget = 64 * 1024 * 1024;
+
+// What a block's answers may take beyond its own bytes: the answer to an empty line is
+// some sixty bytes.
+constexpr size_t kAnswerAllowance = kBlockLines * 64;
+
+// The ring never holds more blocks than this, each keeping its buffer and the memory of its
+// answers for the next: more would add memory, not speed.
+constexpr size_t kMostBlocks = 40;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct Lines {
+    size_t count;
+    const char* end;
+};
+
+// The lines in [from, to), at most `limit` of them: how many, and where the last ends.
+// A last line without an LF counts when it is within the limit.
+Lines wholeLines(const char* from, const char* to, size_t limit) {
+    size_t count = 0;
+    for (const char* lf; count < limit && from != to; ++count) {
+        lf = static_cast<const char*>(std::memchr(from, '\n', to - from));
+        from = lf ? lf + 1 : to;
+    }
+    return {count, from};
+}
+
+void complainOutOfMemory(long line) {
+    char message[64] = "line ";
+    char* out = std::to_chars(message + 5, std::end(message), line).ptr;
+    constexpr std::string_view what = ": out of memory";
+    out = std::copy(what.begin(), what.end(), out);
+    Complain(std::string_view(message, out - message));
+}
+
+size_t costOf(const Block& block) {
+    return block.capacity + (block.end - block.begin) + kAnswerAllowance;
+}
+
+// The blocks form a ring: those handed in, oldest first, then the one being filled. The
+// oldest is written as soon as it is answered, so answers leave in input order. The blocks
+// in flight are as many as the ring has, and hold together at most kInFlightBudget.
+class LineStream {
+  public:
+    // One job answers on the thread that reads and writes, between the two, with a ring of
+    // two blocks; more answer on threads of their own, each with a block in hand and one
+    // waiting, once the input is seen to be longer than one block.
+    LineStream(int input, int output, char separator, int jobs)
+        : input_(input), output_(output), jobs_(jobs),
+          ring_(jobs == 1 ? 2 : std::min<size_t>(2 * jobs + 2, kMostBlocks)),
+          workers_(separator, ring_.size()) {
+        for (std::unique_ptr<Block>& block : ring_)
+            block = std::make_unique<Block>();
+    }
+
+    int Run();
+
+  private:
+    Block& filling() { return *ring_[(oldest_ + inFlight_) % ringSize_]; }
+
+    bool readBlocks(int& readError);
+    bool reserve(Block& block, size_t capacity, size_t keepInFlight = 0);
+    void dropThreads();
+    bool handIn(size_t cut, bool moreToCome);
+    bool writeOldest();
+    void narrowRing();
+    bool writeAnswered();
+    bool writeAll();
+
+    const int input_;
+    const int output_;
+    int jobs_;
+    // The blocks, and how many of them are in use: two until the threads start, and again
+    // once they are given up.
+    std::vector<std::unique_ptr<Block>> ring_;
+    size_t ringSize_ = 2;
+    Workers workers_;
+    size_t oldest_ = 0;
+    size_t inFlight_ = 0;
+    size_t inFlightCost_ = 0;
+    long nextLine_ = 1;
+    bool atStart_ = true;
+};
+
+int LineStream::Run() {
+    if (!reserve(filling(), kBlockSize))
+        return 1;
+    int readError = 0;
+    if (!readBlocks(readError))
+        return 1;
+    // At the end of the input its last line needs no LF; after a read error a line
+    // without one may be cut, and is left out.
+    Block& last = filling();
+    size_t cut = last.size;
+    if (readError) {
+        const void* lf = memrchr(last.data, '\n', last.size);
+        cut = lf ? static_cast<const char*>(lf) - last.data + 1 : 0;
+    }
+    if ((cut > 0 && !handIn(cut, false)) || !writeAll())
+        return 1;
+    if (readError) {
+        ComplainOf("read", readError);
+        return 1;
+    }
+    return 0;
+}
+
+// Reads until the end of the input or a read error (given back in readError); false when
+// the run must stop at once.
+bool LineStream::readBlocks(int& readError) {
+    for (;;) {
+        Block& block = filling();
+        if (block.size == block.capacity) {
+            // A line longer than the block so far: the block grows to hold it whole, once
+            // the lines before it are out of the way when it would take more than their share.
+            const size_t wanted = 2 * block.capacity;
+            if (inFlightCost_ + wanted > kInFlightBudget && !writeAll())
+                return false;
+            if (!reserve(block, wanted))
+                return false;
+        }
+        // A grown block is read a block's size at a time, so that past the end of its long
+        // line it holds little of the next, which is carried over and held twice meanwhile.
+        const size_t room = std::min(block.capacity - block.size, kBlockSize);
+        const ssize_t got = ReadSome(input_, block.data + block.size, room);
+        if (got <= 0) {
+            readError = static_cast<int>(-got);
+            return true;
+        }
+        block.size += got;
+        // A short read may have emptied a pipe or a terminal: before the next read waits,
+        // whatever has been answered goes out, so a program waiting for the answer to its
+        // line gets it. A file or a busy pipe still gives blocks of full size.
+        const bool full = block.size >= kBlockSize;
+        const bool mayWait = static_cast<size_t>(got) < room && !InputPending(input_);
+        if (full || mayWait) {
+            const char* from = block.data + block.searched;
+            const void* lf = memrchr(from, '\n', block.data + block.size - from);
+            block.searched = block.size;
+            if (lf && !handIn(static_cast<const char*>(lf) - block.data + 1, full))
+                return false;
+        }
+        if (mayWait && !writeAll())
+            return false;
+    }
+}
+
+// Makes room for capacity bytes in the block. When memory runs short, what the threads hold
+// is given up, their stacks first and then the blocks in flight but the newest keepInFlight,
+// and one thread answers from then on, as with --jobs 1. False when the run must stop:
+// memory ran out even so, or a write failed; either is reported.
+bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
+    if (block.Reserve(capacity))
+        return true;
+    dropThreads();
+    // The blocks in flight are answered first, as one thread answers a block before it
+    // makes room for the next.
+    for (size_t i = 0; i < inFlight_; ++i)
+        workers_.WaitUntilAnswered(*ring_[(oldest_ + i) % ringSize_]);
+    if (block.Reserve(capacity))
+        return true;
+    while (inFlight_ > keepInFlight)
+        if (!writeOldest())
+            return false;
+    for (std::unique_ptr<Block>& other : ring_)
+        if (other.get() != &block && other->size == 0)
+            other->Release();
+    if (block.Reserve(capacity))
+        return true;
+    complainOutOfMemory(nextLine_);
+    return false;
+}
+
+// Gives up the threads and what they hold: from here on the lines are answered on this
+// thread, as with --jobs 1, in about the memory --jobs 1 has. The blocks in flight keep their
+// lines, but not the answers made on the threads, which are made again as the blocks are
+// written, lest they hold the memory that an earlier line lacked.
+void LineStream::dropThreads() {
+    jobs_ = 1;
+    if (!workers_.Threaded())
+        return;
+    workers_.Stop();
+    for (size_t i = 0; i < inFlight_; ++i) {
+        Block& block = *ring_[(oldest_ + i) % ringSize_];
+        block.answers.Release();
+        block.answered = false;
+    }
+}
+
+// Hands the whole lines of the block being filled, up to cut, to be answered, as one block
+// or more, and carries the bytes after them into the next block. The workers start with
+// the first block that more input follows.
+bool LineStream::handIn(size_t cut, bool moreToCome) {
+    if (moreToCome && jobs_ > 1 && !workers_.Threaded()) {
+        // Nothing is in flight here: without the threads every block is written as soon as
+        // it is handed in, so the block being filled keeps its place in the wider ring.
+        // More threads than the blocks that can be in flight would only wait.
+        workers_.Start(std::min<int>(jobs_, ring_.size() - 1));
+        if (workers_.Threaded())
+            ringSize_ = ring_.size();
+        else
+            jobs_ = 1;
+    }
+    while (cut > 0) {
+        Block& block = filling();
+        block.begin = 0;
+        if (atStart_) {
+            // A spreadsheet's export may begin with a UTF-8 byte order mark.
+            if (std::string_view(block.data, cut).starts_with(kByteOrderMark))
+                block.begin = kByteOrderMark.size();
+            atStart_ = false;
+        }
+        block.firstLine = nextLine_;
+        if (inFlight_ + 2 > ringSize_ && !writeOldest())
+            return false;
+        size_t end;
+        if (workers_.Threaded()) {
+            // The workers need the number of each block's first line before they start.
+            const Lines lines = wholeLines(block.data + block.begin, block.data + cut, kBlockLines);
+            end = block.end = lines.end - block.data;
+            nextLine_ += lines.count;
+            while (inFlight_ > 0 && inFlightCost_ + costOf(block) > kInFlightBudget)
+                if (!writeOldest())
+                    return false;
+            workers_.Submit(block);
+        } else {
+            // Answered here and now: the lines are counted, and held to the limit, as they
+            // are answered.
+            block.end = cut;
+            workers_.Submit(block);
+            end = block.end;
+            nextLine_ += block.lineCount;
+        }
+        inFlightCost_ += costOf(block);
+        ++inFlight_;
+
+        Block& next = filling();
+        const size_t rest = block.size - end;
+        next.Shrink(kBlockSize);
+        if (!reserve(next, std::max(kBlockSize, rest), 1))
+            return false;
+        std::memcpy(next.data, block.data + end, rest);
+        next.size = rest;
+        next.searched = rest;
+        cut -= end;
+        if (!writeAnswered())
+            return false;
+    }
+    return true;
+}
+
+// Writes the answers of the oldest block in flight once it is answered; false when the
+// run must stop: a write failed, or memory ran out on one of its lines.
+bool LineStream::writeOldest() {
+    Block& block = *ring_[oldest_];
+    workers_.WaitUntilAnswered(block);
+    if (block.outOfMemoryLine && block.onThread) {
+        // What ran short may be the memory the threads hold, not what the line needs: the
+        // block is answered again without them.
+        dropThreads();
+        workers_.WaitUntilAnswered(block);
+    }
+    const int error = block.answers.WriteEach(
+        [this](std::string_view piece) { return WriteAll(output_, piece); });
+    if (error) {
+        ComplainOf("write", error);
+        return false;
+    }
+    if (block.outOfMemoryLine) {
+        complainOutOfMemory(block.outOfMemoryLine);
+        return false;
+    }
+    inFlightCost_ -= costOf(block);
+    block.answers.Clear();
+    block.size = 0;
+    // A block that held a long line gives its memory back at once, not when its turn in the
+    // ring comes round again.
+    block.Shrink(kBlockSize);
+    oldest_ = (oldest_ + 1) % ringSize_;
+    --inFlight_;
+    if (ringSize_ > 2 && inFlight_ == 0 && !workers_.Threaded())
+        narrowRing();
+    return true;
+}
+
+// Once the threads are given up and the blocks they held written, the ring is two blocks
+// again, the one being filled first, and the others give back their memory: what remains
+// is what --jobs 1 holds, the same two buffers used in turn.
+void LineStream::narrowRing() {
+    std::swap(ring_[0], ring_[oldest_]);
+    oldest_ = 0;
+    for (size_t i = 2; i < ring_.size(); ++i)
+        ring_[i]->Release();
+    ringSize_ = 2;
+}
+
+bool LineStream::writeAnswered() {
+    // Without the threads, a block left unanswered by them is answered as it is written.
+    while (inFlight_ > 0 && (!workers_.Threaded() || workers_.Answered(*ring_[oldest_])))
+        if (!writeOldest())
+            return false;
+    return true;
+}
+
+bool LineStream::writeAll() {
+    while (inFlight_ > 0)
+        if (!writeOldest())
+            return false;
+    return true;
+}
+
+} // namespace
+
+int RunLineLoop(int input, int output, char separator, int jobs) {
+#ifdef M_MMAP_THRESHOLD
+    // Long lines' buffers stay mapped on their own, so that they grow by remapping and go
+    // back to the system when freed. The C library would otherwise raise the threshold past
+    // the first long line freed, and take the next from the heap, copied as it grows.
+    mallopt(M_MMAP_THRESHOLD, 2 * kBlockSize);
+#endif
+    if (InputIsOutput(input, output)) {
+        Complain("input file is output file");
+        return 1;
+    }
+    return LineStream(input, output, separator, jobs).Run();
+}
