@@ -1,25 +1,29 @@
 #include "ErrorBox.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "BoxTextAccessibility.h"
+#include "LongTextView.h"
+#include "MessageText.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTextDocument>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace {
 
-// Beyond this many characters a message takes Qt's box long to lay out, and more lines than
-// a screen holds at the box's width; the box then shows this many characters from each end.
+// Beyond this many characters a message takes more lines than a screen holds at the box's
+// width; the box then shows this many characters from each end.
 constexpr qsizetype kLongestShownWhole = 1000;
 constexpr qsizetype kShownFromEachEnd = 300;
-// A run without a break longer than this may be wider than the box: it may wrap anywhere.
-constexpr qsizetype kLongestUnbrokenRun = 20;
-
-constexpr QChar kZeroWidthSpace(0x200B);
+// Qt's box leaves this much room between the icon and the text; the text is never narrower
+// than the other width, whatever the screen.
+constexpr int kIndentBesideIcon = 7;
+constexpr int kNarrowestText = 100;
 
 QString shortened(const QString& text) {
     qsizetype headEnd = kShownFromEachEnd;
@@ -30,32 +34,6 @@ QString shortened(const QString& text) {
     if (text.at(tailStart).isLowSurrogate())
         ++tailStart;
     return text.first(headEnd) + QChar(0x2026) + text.sliced(tailStart);
-}
-
-// Qt's box wraps only between words, and cuts a word wider than itself at its edge. A
-// zero-width space after each character of a long run lets the run wrap at any character.
-QString breakableAnywhere(const QString& text) {
-    QString shown;
-    shown.reserve(text.size() * 2);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !text.at(i).isSpace())
-            continue;
-        const QStringView run = QStringView(text).sliced(runStart, i - runStart);
-        if (run.size() <= kLongestUnbrokenRun) {
-            shown += run;
-        } else {
-            for (qsizetype k = 0; k < run.size(); ++k) {
-                shown += run.at(k);
-                if (!run.at(k).isHighSurrogate())
-                    shown += kZeroWidthSpace;
-            }
-        }
-        if (i < text.size())
-            shown += text.at(i);
-        runStart = i + 1;
-    }
-    return shown;
 }
 
 // Ctrl+C anywhere in the box copies the message as it was raised, whole, rather than Qt's
@@ -79,45 +57,6 @@ class CopyWholeText : public QObject {
     QString text_;
 };
 
-// A document layout that lays out nothing: the document holds its text, and no line of it
-// is shaped or measured.
-class NoLayout : public QAbstractTextDocumentLayout {
-  public:
-    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
-
-    void draw(QPainter*, const PaintContext&) override {}
-    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
-    int pageCount() const override { return 1; }
-    QSizeF documentSize() const override { return {}; }
-    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
-    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
-
-  protected:
-    void documentChanged(int, int, int) override {}
-};
-
-// Keeps a text edit's document unlaid out until the edit is first shown, when it gets the
-// standard layout back.
-class LayoutWhenShown : public QObject {
-  public:
-    explicit LayoutWhenShown(QTextEdit* edit) : QObject(edit) {
-        edit->document()->setDocumentLayout(new NoLayout(edit->document()));
-        edit->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* edit = static_cast<QTextEdit*>(watched);
-            edit->removeEventFilter(this);
-            // Without a layout of its own the document makes its standard one.
-            edit->document()->setDocumentLayout(nullptr);
-            edit->document()->documentLayout();
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 QString ErrorBoxText(const QString& message) {
@@ -127,30 +66,47 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
+    InstallBoxTextAccessibility();
     QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const bool whole = text.size() <= kLongestShownWhole;
-    box.setText(breakableAnywhere(whole ? text : shortened(text)));
+    const QString shown = whole ? text : shortened(text);
+    // The box's text is what assistive technology reads as the box's own.
+    box.setText(shown);
     if (!whole) {
-        // Wrapping one word of a million characters takes Qt minutes; as a single line the
-        // details are laid out at once and scroll sideways. Even so, laying out millions of
-        // characters takes seconds: the details, hidden until asked for, are set to wrap
-        // nothing while still empty, and left without a page, so that they hold the text
-        // unlaid out until they are first shown.
+        // Qt's details button and the place it shows and hides; the text is shown by a view
+        // that lays out only what is in view, since Qt's text widgets take seconds to lay out
+        // millions of characters.
         box.setDetailedText(QStringLiteral(" "));
-        if (QTextEdit* details = box.findChild<QTextEdit*>()) {
-            details->setLineWrapMode(QTextEdit::NoWrap);
+        if (QTextEdit* qtDetails = box.findChild<QTextEdit*>()) {
+            auto* details = new LongTextView(text, qtDetails->parentWidget());
+            details->setFixedHeight(qtDetails->maximumHeight());
             details->setFocusPolicy(Qt::TabFocus);
-            new LayoutWhenShown(details);
+            delete qtDetails->parentWidget()->layout()->replaceWidget(qtDetails, details);
+            qtDetails->hide();
         }
-        box.setDetailedText(text);
+    }
+    // Qt's label wraps only between words, and cuts a word wider than itself at its edge: the
+    // message is shown by a text of the box's own in its place. Qt lays the box out anew on
+    // setting its details, so the label is replaced after.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QLabel* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    if (grid && label && icon) {
+        auto* message = new MessageText(shown, &box);
+        delete grid->replaceWidget(label, message);
+        label->hide();
+        // As wide as Qt lets a box of a long text be, with the icon and the box's margins.
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QMargins margins = grid->contentsMargins();
+        const int besideText = margins.left() + margins.right() + icon->sizeHint().width() +
+                               kIndentBesideIcon + 2 * qMax(grid->horizontalSpacing(), 0);
+        message->SetWidest(
+            qMax(qMin(screen->availableGeometry().width() / 2, 500) - besideText, kNarrowestText));
     }
     // A click selects the text or opens the details but leaves the focus on OK, so Enter and
     // Space still close the box; the details button is reached with Tab.
-    if (QLabel* shown = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        shown->setFocusPolicy(Qt::NoFocus);
     const QAbstractButton* ok = box.button(QMessageBox::Ok);
     for (QPushButton* button : box.findChildren<QPushButton*>()) {
         if (button != ok) {

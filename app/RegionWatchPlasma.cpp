@@ -1,6 +1,7 @@
 #include "RegionWatchPlasma.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString PlasmaRegion(const QByteArray& localerc) {
@@ -25,14 +26,34 @@ QString PlasmaRegion(const QByteArray& localerc) {
     return QString::fromUtf8(numeric.isEmpty() ? language : numeric);
 }
 
-PlasmaRegionWatch::PlasmaRegionWatch(Changed changed) : changed_(std::move(changed)) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    file_ = folder + QStringLiteral("/plasma-localerc");
-    if (QFile::exists(folder))
-        watcher_.addPath(folder);
-    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] { reread(); });
+PlasmaRegionWatch::PlasmaRegionWatch(Changed changed)
+    : changed_(std::move(changed)),
+      folder_(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
+      file_(folder_ + QStringLiteral("/plasma-localerc")) {
+    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] {
+        watchFolder();
+        reread();
+    });
     QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, [this] { reread(); });
+    watchFolder();
     reread();
+}
+
+void PlasmaRegionWatch::watchFolder() {
+    // A folder that does not exist cannot be watched: the nearest one above it that does is,
+    // until the folders below it are made, one after the other, or removed again.
+    QString nearest = folder_;
+    while (!QFileInfo(nearest).isDir()) {
+        const QString above = QFileInfo(nearest).path();
+        if (above == nearest)
+            return;
+        nearest = above;
+    }
+    if (nearest == watchedFolder_)
+        return;
+    if (!watchedFolder_.isEmpty())
+        watcher_.removePath(watchedFolder_);
+    watchedFolder_ = watcher_.addPath(nearest) ? nearest : QString();
 }
 
 void PlasmaRegionWatch::reread() {

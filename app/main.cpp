@@ -1,10 +1,13 @@
+#include "PlatformStart.h"
 #include "Startup.h"
 #include "TApplication.h"
 #include "WindowSystem.h"
 
 int main(int argc, char* argv[]) {
     ChooseWindowSystem(argc, argv);
+    PlatformStart start;
     TApplication application(argc, argv);
+    start.Started();
     SetUpApplication(application);
     return application.Run();
 }

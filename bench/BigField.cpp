@@ -2,8 +2,11 @@
 // it takes while the field has the focus and nothing happens, the time a typed key takes
 // until the field is repainted, the time a click in the field takes until it is repainted
 // with the caret where it fell, and the time from a click on "Интерполяция" until the error
-// box is up. Prints one sample a line, "MEASURE MILLISECONDS" (idle: milliseconds a second);
-// bench/bigfield.sh runs it under Xvfb and judges the median of each measure.
+// box is up; then, in the box, the time a click on its details button takes until the whole
+// message is shown, the processor time the box takes while they stay open, and the time a key
+// that scrolls them takes until repainted. Prints one sample a line, "MEASURE MILLISECONDS"
+// (idle and details_idle: milliseconds a second); bench/bigfield.sh runs it under Xvfb and
+// judges the median of each measure.
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
 
@@ -11,6 +14,7 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -79,7 +83,49 @@ double clickInField(QWidget* field) {
     return double(timer.nsecsElapsed()) * 1e-6;
 }
 
-double clickUntilBox(QWidget* button) {
+// What the box's details cost: opening them, idling with them open, a key that scrolls them.
+struct DetailsTimes {
+    double openMs = -1;
+    double idleMsPerSecond = -1;
+    std::vector<double> keyMs;
+};
+
+double idleMsPerSecond(int ms) {
+    const double before = processSeconds();
+    runFor(ms);
+    return (processSeconds() - before) * 1000.0 / (ms / 1000.0);
+}
+
+DetailsTimes timeDetails(QMessageBox* box) {
+    DetailsTimes times;
+    QAbstractButton* showDetails = nullptr;
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+        if (button != box->button(QMessageBox::Ok))
+            showDetails = button;
+    }
+    if (!showDetails)
+        return times;
+    QElapsedTimer timer;
+    timer.start();
+    showDetails->click();
+    box->repaint();
+    times.openMs = double(timer.nsecsElapsed()) * 1e-6;
+    runFor(500);
+    times.idleMsPerSecond = idleMsPerSecond(3000);
+    auto* details = box->findChild<QAbstractScrollArea*>(QStringLiteral("details"));
+    if (!details)
+        return times;
+    for (int i = 0; i < 5; ++i) {
+        timer.start();
+        pressKey(details, Qt::Key_PageDown);
+        box->repaint();
+        times.keyMs.push_back(double(timer.nsecsElapsed()) * 1e-6);
+        runFor(50);
+    }
+    return times;
+}
+
+double clickUntilBox(QWidget* button, DetailsTimes& details) {
     QElapsedTimer timer;
     double shownAfter = -1;
     QTimer poll;
@@ -90,6 +136,7 @@ double clickUntilBox(QWidget* button) {
         box->repaint();
         shownAfter = double(timer.nsecsElapsed()) * 1e-6;
         poll.stop();
+        details = timeDetails(box);
         box->done(QMessageBox::Ok);
     });
     poll.start(0);
@@ -124,10 +171,7 @@ int main(int argc, char* argv[]) {
     field->SetSelStart(field->Text().size());
     runFor(1000);
 
-    const double before = processSeconds();
-    constexpr int kIdleMs = 3000;
-    runFor(kIdleMs);
-    const double idleMsPerSecond = (processSeconds() - before) * 1000.0 / (kIdleMs / 1000.0);
+    const double idle = idleMsPerSecond(3000);
 
     std::vector<double> keys;
     for (int i = 0; i < 5; ++i) {
@@ -144,16 +188,26 @@ int main(int argc, char* argv[]) {
         runFor(50);
     }
 
-    const double click = clickUntilBox(Form1->Button4);
+    DetailsTimes details;
+    const double click = clickUntilBox(Form1->Button4, details);
     if (click < 0) {
         std::fprintf(stderr, "big_field: no error box\n");
         return 1;
     }
-    std::printf("idle %.3f\n", idleMsPerSecond);
-    for (const double key : keys)
-        std::printf("key %.3f\n", key);
-    for (const double fieldClick : fieldClicks)
-        std::printf("field_click %.3f\n", fieldClick);
-    std::printf("click %.3f\n", click);
+    if (details.keyMs.empty()) {
+        std::fprintf(stderr, "big_field: the error box has no details to show\n");
+        return 1;
+    }
+    const auto print = [](const char* measure, const std::vector<double>& samples) {
+        for (const double ms : samples)
+            std::printf("%s %.3f\n", measure, ms);
+    };
+    print("idle", {idle});
+    print("key", keys);
+    print("field_click", fieldClicks);
+    print("click", {click});
+    print("details", {details.openMs});
+    print("details_idle", {details.idleMsPerSecond});
+    print("details_key", details.keyMs);
     return 0;
 }

@@ -2,9 +2,11 @@
 # A field of 10,000,000 characters in the calculator's window, under a private Xvfb with
 # openbox: the processor time the idle window takes while the field has the focus, the time a
 # typed key and a click in the field take until the field is repainted, and the time from a
-# click on "Интерполяция" until the error box is up (big_field measures from inside). Prints
-# the medians of the runs against their budgets: no processor time when idle (at most 1 ms a
-# second), a key or a click within 100 ms, the box within 1 s.
+# click on "Интерполяция" until the error box is up, and in the box the time its details take to
+# open, the processor time it takes with them open and a key that scrolls them (big_field
+# measures from inside). Prints the medians of the runs against their budgets: no processor
+# time when idle (at most 1 ms a second), a key or a click within 100 ms, the box and its
+# details within 1 s.
 #
 # Usage: bench/bigfield.sh [--runs N] [--characters N] [BUILD_DIR]
 #        (defaults: 3 runs, 10,000,000 characters, build/default)
@@ -42,8 +44,12 @@ done
 # The median of one measure over every sample of every run.
 measure() { awk -v name="$1" '$1 == name { print $2 }' "$work/runs" | median; }
 idle=$(measure idle) key=$(measure key) field_click=$(measure field_click) click=$(measure click)
+details=$(measure details) details_idle=$(measure details_idle) details_key=$(measure details_key)
 printf "a field of %d characters, median of %d runs:\n" "$characters" "$runs"
 print_ratio "idle with the field focused, processor ms per second" "$idle" 1
 print_ratio "a typed key until the field is repainted, ms" "$key" 100
 print_ratio "a click in the field until it is repainted, ms" "$field_click" 100
 print_ratio "a click on Interpolate until the error box, ms" "$click" 1000
+print_ratio "a click on Show Details until the whole message is shown, ms" "$details" 1000
+print_ratio "idle with the details open, processor ms per second" "$details_idle" 1
+print_ratio "a key that scrolls the details until repainted, ms" "$details_key" 100

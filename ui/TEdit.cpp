@@ -58,7 +58,7 @@ QString TEdit::Text() const {
 }
 
 void TEdit::SetText(const QString& text) {
-    if (text.size() < LongText::kWindowedLength) {
+    if (text.size() < LongFieldText::kWindowedLength) {
         long_.reset();
         return setText(text);
     }
@@ -115,8 +115,8 @@ void TEdit::beginWindow() {
 
 void TEdit::showWindow() {
     reloading_ = true;
-    if (long_->whole().size() < LongText::kWindowedLength) {
-        const LongText whole = *std::exchange(long_, std::nullopt);
+    if (long_->whole().size() < LongFieldText::kWindowedLength) {
+        const LongFieldText whole = *std::exchange(long_, std::nullopt);
         setText(whole.whole());
         select(whole.anchor(), whole.caret());
     } else {
@@ -134,13 +134,13 @@ void TEdit::showWindow() {
 
 void TEdit::followCaret() {
     if (!long_) {
-        if (text().size() >= LongText::kWindowedLength) {
+        if (text().size() >= LongFieldText::kWindowedLength) {
             beginWindow();
             showWindow();
         }
         return;
     }
-    if (long_->windowWantsCutting() || long_->whole().size() < LongText::kWindowedLength)
+    if (long_->windowWantsCutting() || long_->whole().size() < LongFieldText::kWindowedLength)
         showWindow();
 }
 
@@ -169,7 +169,7 @@ void TEdit::takeLineEditText(const QString& shown) {
         long_.reset();
     }
     if (!long_) {
-        if (shown.size() >= LongText::kWindowedLength)
+        if (shown.size() >= LongFieldText::kWindowedLength)
             followCaretLater();
         return;
     }
@@ -210,7 +210,7 @@ qsizetype TEdit::lengthWith(const QString& inserted) const {
 
 void TEdit::paste() {
     const QString pasted = QGuiApplication::clipboard()->text();
-    if (!long_ && lengthWith(pasted) < LongText::kWindowedLength)
+    if (!long_ && lengthWith(pasted) < LongFieldText::kWindowedLength)
         return QLineEdit::paste();
     if (isReadOnly())
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LongText.h"
+#include "LongFieldText.h"
 
 #include <QLineEdit>
 
@@ -12,7 +12,7 @@
 //
 // Qt's line edit lays out and measures its whole text at every change and every paint, which
 // takes seconds for millions of characters. A field that long keeps its whole text in a
-// LongText and gives the line edit only a window of it round the caret. The field's text,
+// LongFieldText and gives the line edit only a window of it round the caret. The field's text,
 // selection and caret are reached through the functions below alone, at any length; the line
 // edit's own (text(), cursorPosition(), ...) are those of what it shows, the window of a long
 // text. A text set through the line edit's setText is taken as the field's whole text; its
@@ -72,7 +72,7 @@ class TEdit : public QLineEdit {
     bool leftWithWindow_ = false;
 
     // The whole text while the line edit holds a window of it.
-    std::optional<LongText> long_;
+    std::optional<LongFieldText> long_;
     // Set while the window is being given to the line edit, whose signals then tell nothing.
     bool reloading_ = false;
     bool followPending_ = false;

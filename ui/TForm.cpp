@@ -4,6 +4,7 @@
 #include "ClickNotification.h"
 #include "Failures.h"
 #include "FormScaling.h"
+#include "FramePlacement.h"
 #include "TButton.h"
 
 #include <QAccessibleWidget>
@@ -35,10 +36,11 @@ TForm::TForm(QWidget* parent) : QScrollArea(parent) {
 
 void TForm::setFrameGeometry(const QRect& frame) {
     // Qt knows the frame only once a window manager has put one round the window: until
-    // then the client area takes the whole frame, and fitFrame() corrects it.
-    designFrame_ = frame;
+    // then the client area takes the whole frame, and fitFrame() corrects it. A screen too
+    // small for the designed place, or scaled so that it is, would cut the window off.
+    designFrame_ = QRect(KeptOnScreen(frame, ScreenGeometryAt(frame.topLeft())), frame.size());
     framePending_ = true;
-    move(frame.topLeft());
+    move(designFrame_.topLeft());
     resize(frame.size());
 }
 

@@ -34,7 +34,8 @@ class TButton;
 //     gives the focus back; the loop goes on and the window is as the handler left it.
 class TForm : public QScrollArea {
     Q_OBJECT
-    // The outer frame, caption bar and border included, at which the window opens.
+    // The outer frame, caption bar and border included, at which the window opens, kept whole
+    // on the screen (FramePlacement.h).
     Q_PROPERTY(QRect FrameGeometry READ frameGeometry WRITE setFrameGeometry)
     Q_PROPERTY(Qt::WindowFlags WindowFlags READ windowFlags WRITE setWindowFlags)
     Q_PROPERTY(QPalette::ColorRole Color READ backgroundRole WRITE setColor)

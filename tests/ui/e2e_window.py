@@ -4,10 +4,12 @@ outside through the accessibility bus inside its own D-Bus session.
     e2e_window.py PROGRAM
 
 Checks the outer frame's place and size and the caption-bar hint, interpolates, raises an
-error box quoting a Cyrillic field and dismisses it, resets, and exits with code 0. Every
-process it starts is ended on the way out, and every wait is bounded.
+error box quoting a Cyrillic field and dismisses it, resets, and exits with code 0; then,
+scaled twice, the window opens whole on the screen. Every process it starts is ended on the way
+out, and every wait is bounded.
 """
 
+import signal
 import sys
 
 from desktop_session import (BUTTONLESS_CAPTION, TITLE, WAIT, Desktop, Failure,
@@ -15,12 +17,13 @@ from desktop_session import (BUTTONLESS_CAPTION, TITLE, WAIT, Desktop, Failure,
                              has_state, main, outer_frame, press, text_of, type_into, wait_for)
 
 FRAME = (402, 375, 400, 280)
+SCREEN = (1280, 1024)
 
 
 def inside(program, scratch):
     try:
         with Desktop(scratch) as desktop:
-            return drive(desktop.launch(program))
+            return drive(desktop.launch(program)) or scaled_whole_on_screen(desktop, program)
     except Exception as failure:
         print(f"e2e: FAILED: {failure!r}", file=sys.stderr)
         return 1
@@ -76,6 +79,32 @@ def drive(app):
     if code != 0:
         raise Failure(f"exit code {code}")
     print("e2e: passed")
+    return 0
+
+
+def scaled_whole_on_screen(desktop, program):
+    """Scaled twice, the screen holds 640x512 of the window's own pixels, too few for its
+    designed place: the window opens whole on the screen, moved no further than to its right
+    and bottom edges (Qt rounds the frame's halved pixels)."""
+    app = desktop.launch(program, env={"QT_SCALE_FACTOR": "2"})
+    window = wait_for("the scaled window", lambda: client_window(pid=app.pid))
+
+    def placed():
+        frame = outer_frame(window)
+        if frame is None:
+            return None
+        x, y, width, height = frame
+        whole = x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1]
+        at_edges = SCREEN[0] - (x + width) <= 4 and SCREEN[1] - (y + height) <= 4
+        return whole and at_edges and frame
+
+    frame = wait_for("the scaled window whole on the screen, at its right and bottom edges",
+                     placed)
+    print("e2e: scaled twice, outer frame", frame)
+    app.send_signal(signal.SIGTERM)
+    code = app.wait(timeout=WAIT)
+    if code != 0:
+        raise Failure(f"the scaled window's exit code {code}")
     return 0
 
 

@@ -7,6 +7,8 @@
 
 #include "ErrorBox.h"
 #include "FormatSettings.h"
+#include "LongTextView.h"
+#include "MessageText.h"
 #include "Startup.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -16,14 +18,13 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 
@@ -37,24 +38,19 @@ namespace {
 // What the application's modal box showed.
 struct SeenBox {
     bool shown = false;
+    // The text shown, and the box's own, which assistive technology reads as the box's.
     QString text;
+    QString boxText;
     QString title;
     QString details;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     Qt::WindowModality modality = Qt::NonModal;
     QWidget* owner = nullptr;
-    bool detailsWrap = true;
     bool grabbedMouse = true;
-    // The message's every line fits the label, and the box the screen.
+    // The message's every line fits its place, and the box the screen.
     bool fits = false;
 };
-
-// The box's text as the user reads it: the box may break a long word anywhere with
-// zero-width spaces.
-QString readable(QString shown) {
-    return shown.remove(QChar(0x200B));
-}
 
 void pressOk(QMessageBox* box) {
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -81,20 +77,21 @@ class BoxCloser : public QObject {
         }
         poll_.stop();
         seen_.shown = true;
-        seen_.text = readable(box->text());
+        const auto* message = box->findChild<MessageText*>();
+        seen_.text = message ? message->toPlainText() : QStringLiteral("(no message shown)");
+        seen_.boxText = box->text();
         seen_.title = box->windowTitle();
-        seen_.details = box->detailedText();
+        if (const auto* details = box->findChild<LongTextView*>())
+            seen_.details = details->Text();
         seen_.icon = box->icon();
         seen_.modality = box->windowModality();
         seen_.owner = box->parentWidget();
         seen_.grabbedMouse = QWidget::mouseGrabber() != nullptr;
         for (QAbstractButton* button : box->buttons())
             seen_.buttons << button->text();
-        if (const QTextEdit* details = box->findChild<QTextEdit*>())
-            seen_.detailsWrap = details->lineWrapMode() != QTextEdit::NoWrap;
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        seen_.fits = label->minimumSizeHint().width() <= label->width() &&
-                     label->heightForWidth(label->width()) <= label->height() &&
+        seen_.fits = message && message->isVisible() &&
+                     message->minimumSizeHint().width() <= message->width() &&
+                     message->heightForWidth(message->width()) <= message->height() &&
                      box->screen()->availableSize().expandedTo(box->frameGeometry().size()) ==
                          box->screen()->availableSize();
         close_(box);
@@ -212,6 +209,10 @@ class ApplicationTest : public QObject {
         QTest::newRow("EConvertError, non-ASCII")
             << QStringList{QStringLiteral("ноль €"), "1", "2", "0", "1"}
             << QStringLiteral("'ноль €' is not a valid floating point value.");
+        // Shown as rich text, the markup would vanish and the rest turn bold.
+        QTest::newRow("EConvertError, markup shown as typed")
+            << QStringList{"0", "1", "2", "0", "<b>1</b>&amp;"}
+            << "'<b>1</b>&amp;' is not a valid floating point value.";
     }
     void errorBoxForEachFailure() {
         QFETCH(QStringList, texts);
@@ -220,6 +221,7 @@ class ApplicationTest : public QObject {
         const SeenBox box = clickShowingBox(Form1->Button4);
         QVERIFY(box.shown);
         QCOMPARE(box.text, text);
+        QCOMPARE(box.boxText, text);
         QCOMPARE(box.title, QStringLiteral("Интерполяция"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{"OK"});
@@ -318,34 +320,104 @@ class ApplicationTest : public QObject {
         QVERIFY(box.text.endsWith(QStringLiteral("x' is not a valid floating point value.")));
         QVERIFY(box.text.contains(QChar(0x2026)));
         QCOMPARE(box.details, full);
-        QVERIFY(!box.detailsWrap);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Button4);
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
     }
 
-    // The details of a long message are laid out once shown: one line, wider than the
-    // details, that scrolls sideways.
-    void longMessageDetailsLaidOutWhenShown() {
-        const QString field(2000, u'7');
+    // The details of a long message, once shown: every character in view drawn within the
+    // view and apart from its neighbours, scrolling to the end, and a selection by the mouse
+    // that is the message's own characters.
+    void longMessageDetailsReadableAndSelectable() {
+        const QString field(3000, u'7');
+        const QString message = "'" + field + "x' is not a valid floating point value.";
         setFields({"0", "1", "2", "0", field + u'x'});
-        qreal lineWidth = 0;
-        int viewWidth = 0;
-        int scrollRange = 0;
+        QList<QRect> overlapping;
+        QRect lastCharacter;
+        QString selected, primary, readSelection;
+        int readCount = 0;
+        QGuiApplication::clipboard()->clear(QClipboard::Selection);
         const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
             for (QPushButton* button : shown->findChildren<QPushButton*>()) {
                 if (button != shown->button(QMessageBox::Ok))
                     button->click();
             }
-            const auto* details = shown->findChild<QTextEdit*>();
+            auto* details = shown->findChild<LongTextView*>();
             QVERIFY(details && details->isVisible());
-            lineWidth = details->document()->size().width();
-            viewWidth = details->viewport()->width();
-            scrollRange = details->horizontalScrollBar()->maximum();
+            QVERIFY(details->CharactersPerRow() > 10);
+            const QRect view = details->viewport()->rect();
+            QRect previous;
+            for (qsizetype i = 0;; ++i) {
+                const QRect character = details->CharacterRect(i);
+                if (character.isEmpty())
+                    break;
+                if (character.left() < view.left() || character.right() > view.right() ||
+                    (character.top() == previous.top() && character.left() <= previous.left()))
+                    overlapping << character;
+                previous = character;
+            }
+            QTest::keyClick(details, Qt::Key_End);
+            lastCharacter = details->CharacterRect(message.size() - 1);
+            const QPoint from = details->CharacterRect(message.size() - 30).center();
+            const QPoint to = details->CharacterRect(message.size() - 20).center();
+            QTest::mousePress(details->viewport(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(details->viewport(), to);
+            QTest::mouseRelease(details->viewport(), Qt::LeftButton, {}, to);
+            selected = details->SelectedText();
+            primary = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            QAccessibleTextInterface* read =
+                QAccessible::queryAccessibleInterface(details)->textInterface();
+            QVERIFY(read);
+            readCount = read->characterCount();
+            readSelection = read->text(read->cursorPosition() - 10, read->cursorPosition());
             pressOk(shown);
         });
         QVERIFY(box.shown);
-        QVERIFY2(lineWidth > viewWidth, qPrintable(QString::number(lineWidth)));
-        QVERIFY(scrollRange > 0);
+        QCOMPARE(overlapping, QList<QRect>());
+        QVERIFY(!lastCharacter.isEmpty());
+        QCOMPARE(selected, message.sliced(message.size() - 30, 10));
+        QCOMPARE(readCount, message.size());
+        QCOMPARE(readSelection, selected);
+        // Offscreen has no primary selection; app.Application.primarySelection runs on X.
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QCOMPARE(primary, selected);
+    }
+
+    // What the message shows, what a mouse selection of it copies and what assistive
+    // technology reads are the message itself: no character is added to let it wrap.
+    void messageSelectedAndReadAsItIs() {
+        const QString field(900, u'7');
+        const QString message = "'" + field + "x' is not a valid floating point value.";
+        setFields({"0", "1", "2", "0", field + u'x'});
+        QString name, read, selected, primary;
+        QAccessible::Role role = QAccessible::NoRole;
+        int lines = 0;
+        QGuiApplication::clipboard()->clear(QClipboard::Selection);
+        const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
+            auto* text = shown->findChild<MessageText*>();
+            QVERIFY(text);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(text);
+            role = accessible->role();
+            name = accessible->text(QAccessible::Name);
+            read = accessible->textInterface()->text(0, -1);
+            lines = text->height() / text->fontMetrics().lineSpacing();
+            const QRect first = text->cursorRect(text->document()->find(QStringLiteral("7")));
+            QTest::mousePress(text->viewport(), Qt::LeftButton, {}, first.center());
+            QTest::mouseMove(text->viewport(), first.center() + QPoint(0, first.height()));
+            QTest::mouseRelease(text->viewport(), Qt::LeftButton, {},
+                                first.center() + QPoint(0, first.height()));
+            selected = text->textCursor().selectedText();
+            primary = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            pressOk(shown);
+        });
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, message);
+        QCOMPARE(role, QAccessible::StaticText);
+        QCOMPARE(name, message);
+        QCOMPARE(read, message);
+        QVERIFY2(lines > 5, qPrintable(QString::number(lines)));
+        QVERIFY2(selected.size() > 10 && message.contains(selected), qPrintable(selected));
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QCOMPARE(primary, selected);
     }
 
     void longWordWrapsWithinBoxAndScreen() {
@@ -364,8 +436,8 @@ class ApplicationTest : public QObject {
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<Qt::Key>("key");
-        QTest::newRow("text, Space") << 10 << "qt_msgbox_label" << Qt::Key_Space;
-        QTest::newRow("text, Enter") << 10 << "qt_msgbox_label" << Qt::Key_Return;
+        QTest::newRow("text, Space") << 10 << "message" << Qt::Key_Space;
+        QTest::newRow("text, Enter") << 10 << "message" << Qt::Key_Return;
         QTest::newRow("details button, Enter") << 2000 << "details button" << Qt::Key_Return;
         QTest::newRow("details button, Space") << 2000 << "details button" << Qt::Key_Space;
         QTest::newRow("details, Enter") << 2000 << "details" << Qt::Key_Return;
@@ -392,12 +464,12 @@ class ApplicationTest : public QObject {
                     if (button != shown->button(QMessageBox::Ok))
                         button->click();
                 }
-                target = shown->findChild<QTextEdit*>()->viewport();
+                target = shown->findChild<LongTextView*>()->viewport();
             } else if (clicked.isEmpty()) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QVERIFY(QApplication::focusWidget() != shown->button(QMessageBox::Ok));
             } else {
-                target = shown->findChild<QWidget*>(clicked);
+                target = shown->findChild<QAbstractScrollArea*>(clicked)->viewport();
             }
             if (!clicked.isEmpty()) {
                 QVERIFY(target && target->isVisible());
@@ -517,6 +589,47 @@ class ApplicationTest : public QObject {
         for (const QByteArray& argument : bytes)
             argv.push_back(argument.constData());
         QCOMPARE(PreferXWayland(session, static_cast<int>(argv.size()), argv.data()), xwayland);
+    }
+
+    // Where no window system can start, the program says so in one line of its own and exits
+    // with status 1, rather than aborting after Qt's advice to reinstall it.
+    void noDisplayOneLineAndStatusOne_data() {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no display at all")
+            << QStringList() << QStringList()
+            << "neither DISPLAY nor WAYLAND_DISPLAY is set; tried xcb";
+        QTest::newRow("an X server that is not there")
+            << QStringList{"DISPLAY=:59999"} << QStringList()
+            << "tried xcb: could not connect to display :59999";
+        QTest::newRow("no such platform")
+            << QStringList{"DISPLAY=:59999"} << QStringList{"-platform", "nosuch"}
+            << "tried nosuch: no such platform plugin";
+        QTest::newRow("a Wayland compositor that is not there")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nosuch"} << QStringList()
+            << "tried wayland: ";
+    }
+    void noDisplayOneLineAndStatusOne() {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            variables.remove(QString::fromLatin1(variable));
+        for (const QString& setting : environment)
+            variables.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        program.start(QStringLiteral(INTERPOLATION_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(30'000));
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(said.startsWith(QLatin1String("interpolation: cannot open a display: ")) &&
+                     said.endsWith(u'\n') && said.count(u'\n') == 1 && said.contains(named),
+                 qPrintable(said));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
     }
 
     // These end the message loop, so they come last.

@@ -192,6 +192,24 @@ class PlasmaSessionTest : public QObject {
     void noGioMapped() { QVERIFY(!gioMapped()); }
 };
 
+// ctest: the configuration folder, two levels of it, does not exist at the start; it is made
+// later, with plasma-localerc naming en_US.
+class PlasmaFolderMadeLaterTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { FailOnQtWarnings(); }
+
+    void folderMadeAfterStartFollowed() {
+        QStringList regions;
+        const PlasmaRegionWatch watch([&](const QString& region) { regions << region; });
+        QCOMPARE(regions, QStringList{QString()});
+        QVERIFY(QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME")));
+        QVERIFY(replacePlasmaLocalerc("[Formats]\nLANG=en_US.UTF-8\n"));
+        QTRY_COMPARE(regions.last(), QStringLiteral("en_US.UTF-8"));
+    }
+};
+
 // ctest: no desktop named, LANG is ru_RU; GNOME's region and plasma-localerc both name
 // en_US, and neither applies.
 class PlainSessionTest : public QObject {
@@ -255,7 +273,8 @@ class PlainSessionTest : public QObject {
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tst_DesktopRegion gnome|gnome-without-schema|plasma|plain "
+        std::fprintf(stderr, "usage: tst_DesktopRegion "
+                             "gnome|gnome-without-schema|plasma|plasma-folder-made-later|plain "
                              "[QTEST OPTION]...\n");
         return 2;
     }
@@ -280,6 +299,10 @@ int main(int argc, char* argv[]) {
     } else if (session == "plasma") {
         qputenv("XDG_CURRENT_DESKTOP", "KDE");
         test = std::make_unique<PlasmaSessionTest>();
+    } else if (session == "plasma-folder-made-later") {
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        qputenv("XDG_CONFIG_HOME", (config.path() + QStringLiteral("/made/later")).toUtf8());
+        test = std::make_unique<PlasmaFolderMadeLaterTest>();
     } else if (session == "plain") {
         qunsetenv("XDG_CURRENT_DESKTOP");
         test = std::make_unique<PlainSessionTest>();
@@ -287,11 +310,15 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "tst_DesktopRegion: unknown session '%s'\n", session.constData());
         return 2;
     }
-    if (session != "gnome-without-schema" && !setGnomeRegion(QStringLiteral("en_US.UTF-8"))) {
+    // A session whose configuration folder is made later starts without it: GSettings' key
+    // file would make it.
+    const bool settingsBeforeStart = session != "plasma-folder-made-later";
+    if (settingsBeforeStart && session != "gnome-without-schema" &&
+        !setGnomeRegion(QStringLiteral("en_US.UTF-8"))) {
         std::fprintf(stderr, "tst_DesktopRegion: gsettings cannot set the region\n");
         return 1;
     }
-    if (!replacePlasmaLocalerc("[Formats]\nLANG=en_US.UTF-8\n")) {
+    if (settingsBeforeStart && !replacePlasmaLocalerc("[Formats]\nLANG=en_US.UTF-8\n")) {
         std::fprintf(stderr, "tst_DesktopRegion: cannot write plasma-localerc\n");
         return 1;
     }

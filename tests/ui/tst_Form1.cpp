@@ -3,6 +3,7 @@
 #include "QtTestSupport.h"
 
 #include "FormatSettings.h"
+#include "FramePlacement.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -112,6 +114,41 @@ class Form1Test : public QObject {
             QWidget* w = control<QWidget>(name);
             QCOMPARE(w->font().bold(), QByteArray(name).startsWith("StaticText"));
         }
+    }
+
+    void framePlacement_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("place");
+        const QRect design(402, 375, 400, 280);
+        QTest::newRow("fits") << QRect(0, 0, 1280, 1024) << design.topLeft();
+        QTest::newRow("fits to the pixel") << QRect(0, 0, 802, 655) << design.topLeft();
+        QTest::newRow("1280x1024 scaled twice") << QRect(0, 0, 640, 512) << QPoint(240, 232);
+        QTest::newRow("too narrow only") << QRect(0, 0, 700, 1024) << QPoint(300, 375);
+        QTest::newRow("too low only") << QRect(0, 0, 1024, 600) << QPoint(402, 320);
+        QTest::newRow("smaller than the window") << QRect(0, 0, 320, 240) << QPoint(0, 0);
+        QTest::newRow("a second screen") << QRect(1280, 0, 640, 512) << QPoint(1280, 232);
+        QTest::newRow("no screen") << QRect() << design.topLeft();
+    }
+    void framePlacement() {
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, place);
+        QCOMPARE(KeptOnScreen(QRect(402, 375, 400, 280), screen), place);
+    }
+
+    // The window opens whole on its screen, moved up and left no more than it takes: at its
+    // designed place along a side where it fits, else against the screen's far edge.
+    void wholeOnScreen() {
+        showActive();
+        const QRect screen = form->screen()->geometry();
+        const QRect frame = form->frameGeometry();
+        QCOMPARE(frame.size(), QSize(400, 280));
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 on %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(screen.width())
+                                                        .arg(screen.height())));
+        QCOMPARE(frame.x(), qMin(402, screen.right() + 1 - 400));
+        QCOMPARE(frame.y(), qMin(375, screen.bottom() + 1 - 280));
     }
 
     void designGeometry_data() {

@@ -7,16 +7,16 @@
 // the caret, cut afresh when the caret nears an edge with more text beyond it. Positions are
 // in the whole text unless they say otherwise; the window's edges never fall between the two
 // halves of a character outside the basic plane.
-class LongText {
+class LongFieldText {
   public:
     // From this length a field holds a window of its text.
     static constexpr qsizetype kWindowedLength = 100'000;
 
     // The whole text, the caret after its last character.
-    explicit LongText(QString whole);
+    explicit LongFieldText(QString whole);
     // The line edit's text, grown long by an edit, with its caret and selection; the window
     // is that whole text until it is first cut.
-    LongText(QString whole, qsizetype caret, qsizetype anchor);
+    LongFieldText(QString whole, qsizetype caret, qsizetype anchor);
 
     const QString& whole() const { return whole_; }
     qsizetype caret() const { return caret_; }

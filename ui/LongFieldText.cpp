@@ -1,4 +1,4 @@
-#include "LongText.h"
+#include "LongFieldText.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,34 +12,34 @@ constexpr qsizetype kWindowMargin = 1024;
 
 } // namespace
 
-LongText::LongText(QString whole) : whole_(std::move(whole)) {
+LongFieldText::LongFieldText(QString whole) : whole_(std::move(whole)) {
     caret_ = anchor_ = whole_.size();
 }
 
-LongText::LongText(QString whole, qsizetype caret, qsizetype anchor)
+LongFieldText::LongFieldText(QString whole, qsizetype caret, qsizetype anchor)
     : whole_(std::move(whole)), caret_(caret), anchor_(anchor), shown_(whole_) {}
 
-QString LongText::selectedText() const {
+QString LongFieldText::selectedText() const {
     return whole_.sliced(std::min(anchor_, caret_), std::abs(caret_ - anchor_));
 }
 
-void LongText::select(qsizetype anchor, qsizetype caret) {
+void LongFieldText::select(qsizetype anchor, qsizetype caret) {
     anchor_ = std::clamp<qsizetype>(anchor, 0, whole_.size());
     caret_ = std::clamp<qsizetype>(caret, 0, whole_.size());
 }
 
-void LongText::replaceSelection(const QString& text) {
+void LongFieldText::replaceSelection(const QString& text) {
     const qsizetype start = std::min(anchor_, caret_);
     whole_.replace(start, std::abs(caret_ - anchor_), text);
     caret_ = anchor_ = start + text.size();
 }
 
-bool LongText::selectionBeyondWindow() const {
+bool LongFieldText::selectionBeyondWindow() const {
     return std::min(anchor_, caret_) < offset_ ||
            std::max(anchor_, caret_) > offset_ + shown_.size();
 }
 
-bool LongText::windowWantsCutting() const {
+bool LongFieldText::windowWantsCutting() const {
     const qsizetype caret = caret_ - offset_;
     const bool nearStart = offset_ > 0 && caret < kWindowMargin;
     const bool nearEnd =
@@ -47,7 +47,7 @@ bool LongText::windowWantsCutting() const {
     return nearStart || nearEnd || shown_.size() > 2 * kWindowLength;
 }
 
-void LongText::cutWindow() {
+void LongFieldText::cutWindow() {
     const qsizetype length = whole_.size();
     if (length < kWindowedLength) {
         offset_ = 0;
@@ -64,7 +64,7 @@ void LongText::cutWindow() {
     shown_ = whole_.sliced(offset_, windowEnd - offset_);
 }
 
-void LongText::takeWindowEdit(const QString& shown) {
+void LongFieldText::takeWindowEdit(const QString& shown) {
     // What the edit changed: all between the part the window kept at its start and the part
     // it kept at its end.
     const qsizetype kept = std::min(shown.size(), shown_.size());
@@ -80,8 +80,8 @@ void LongText::takeWindowEdit(const QString& shown) {
     shown_ = shown;
 }
 
-void LongText::takeWindowSelection(qsizetype cursor, qsizetype selectionStart,
-                                   qsizetype selectionEnd) {
+void LongFieldText::takeWindowSelection(qsizetype cursor, qsizetype selectionStart,
+                                        qsizetype selectionEnd) {
     caret_ = offset_ + cursor;
     if (selectionStart < 0) {
         anchor_ = caret_;
@@ -94,6 +94,6 @@ void LongText::takeWindowSelection(qsizetype cursor, qsizetype selectionStart,
         anchor_ = offset_ + anchor;
 }
 
-int LongText::inWindow(qsizetype position) const {
+int LongFieldText::inWindow(qsizetype position) const {
     return static_cast<int>(std::clamp<qsizetype>(position - offset_, 0, shown_.size()));
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdio>
+
+// The start of the window system, watched. Qt ends a program whose window system cannot
+// start (no display, a platform plugin that is missing or cannot connect) by aborting, after
+// a text that tells the user to reinstall it. From the construction of this object until
+// Started(), the program's standard error is held back and Qt's messages are read: should no
+// platform start, or the one that started end the program finding nothing to show windows
+// on, the program writes one line, "interpolation: cannot open a display: ...", naming the
+// platforms tried and why each failed, and exits with status 1; once one has started, what was
+// held back is written as it came.
+class PlatformStart {
+  public:
+    PlatformStart();
+    ~PlatformStart();
+
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
+
+    void Started();
+
+  private:
+    static void message(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    [[noreturn]] void failed() const;
+    void release();
+
+    QtMessageHandler previous_ = nullptr;
+    std::FILE* held_ = nullptr;
+    int standardError_ = -1;
+    // What Qt said of the platforms it tried, in its order: "name: why" each.
+    QStringList tried_;
+    QStringList reasons_;
+    bool watching_ = false;
+};
