@@ -1,5 +1,6 @@
 #include "BoxTextAccessibility.h"
 
+#include "AccessibleFactory.h"
 #include "LongTextView.h"
 #include "MessageText.h"
 
@@ -158,17 +159,9 @@ class LongTextAccessible : public ReadOnlyTextAccessible {
     LongTextView* view() const { return static_cast<LongTextView*>(widget()); }
 };
 
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
-    if (className == QLatin1String("MessageText"))
-        return new MessageTextAccessible(static_cast<MessageText*>(object));
-    if (className == QLatin1String("LongTextView"))
-        return new LongTextAccessible(static_cast<LongTextView*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void InstallBoxTextAccessibility() {
-    static const bool installed = (QAccessible::installFactory(accessibleFor), true);
-    Q_UNUSED(installed);
+    InstallAccessibleInterface<MessageText, MessageTextAccessible>();
+    InstallAccessibleInterface<LongTextView, LongTextAccessible>();
 }

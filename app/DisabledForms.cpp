@@ -5,7 +5,7 @@
 void DisabledForms::disable(TForm* form) {
     // The client area holds the controls; the window itself stays enabled, since the box,
     // a window of its own owned by it, would be disabled with it.
-    QWidget* clientArea = form->widget();
+    QWidget* clientArea = form->ClientArea();
     if (!clientArea || !clientArea->isEnabled())
         return;
     disabled_.push_back({clientArea, clientArea->testAttribute(Qt::WA_SetPalette)

@@ -4,6 +4,7 @@
 #include "DisabledForms.h"
 #include "ErrorBox.h"
 #include "FormatSettings.h"
+#include "ScreenReaderWatch.h"
 #include "SystemLocale.h"
 
 #include "icon.xpm"
@@ -34,11 +35,13 @@ void TApplication::SetTitle(const QString& title) {
 void TApplication::adopt(TForm* form) {
     forms_.emplace_back(form);
     connect(form, &TForm::ExceptionRaised, this, &TApplication::ShowException);
-    // The desktop's regional format is read once the main window is on the screen.
+    // The desktop's regional format is read, and a screen reader started later watched for,
+    // once the main window is on the screen.
     if (forms_.size() == 1)
         AfterFirstFrame(form, [this] {
             regionWatch_ =
                 StartRegionWatch([this](const QString& region) { regionChanged(region); });
+            new ScreenReaderWatch(this);
         });
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 // The window system the program asks Qt for. In a Wayland session Qt would run it as a
-// native Wayland client, where the compositor places the window and Qt draws a caption of its
-// own, with minimize, maximize and close buttons. Where the session also has an X server
-// (XWayland, announced by DISPLAY) the program runs on X11 instead, so that the window keeps
-// its designed size and a caption bar free of buttons, and its place wherever the compositor's
-// X11 window manager grants it; a platform the user chose (QT_QPA_PLATFORM, or -platform on
-// the command line) is left as it is.
+// native Wayland client, where the compositor places the window wherever it likes. Where the
+// session also has an X server (XWayland, announced by DISPLAY) the program runs on X11
+// instead, so that the window keeps its designed place wherever the compositor's X11 window
+// manager grants it; a platform the user chose (QT_QPA_PLATFORM, or -platform on the command
+// line) is left as it is.
 
 // What the decision reads from the environment, each null when the variable is unset.
 struct SessionEnvironment {

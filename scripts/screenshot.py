@@ -1,13 +1,12 @@
 """Photographs the real program for the README and the software centres: on a private Xvfb
 display with openbox and a Russian comma locale, a sample request is typed and worked out
-through the accessibility bus, and the window, caption bar and frame included, is written
-as a PNG.
+through the accessibility bus, and the window, its own caption bar and border included, is
+written as a PNG.
 
     screenshot.py PROGRAM OUTPUT.png
 """
 
 import os
-import re
 import subprocess
 import sys
 import time
@@ -18,26 +17,14 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from desktop_session import (WAIT, Desktop, accessible_application, client_window, control,
                              main, press, text_of, type_into, wait_for)
 
-# Openbox draws the caption-bar buttons whatever a window asks; the window asks for none,
-# and desktops that honour that show its caption alone, as this title layout does.
-SYSTEM_OPENBOX_RC = "/etc/xdg/openbox/rc.xml"
-TITLE_LAYOUT = re.compile(r"<titleLayout>[^<]*</titleLayout>")
 REQUEST = {"X1": "1", "X": "2,5", "X2": "4", "Y1": "3,5", "Y2": "8"}
 RESULT = "5,75"
 SETTLE = 0.5  # seconds for the last repaint to reach the screen
 
 
-def openbox_rc():
-    with open(SYSTEM_OPENBOX_RC) as file:
-        rc, found = TITLE_LAYOUT.subn("<titleLayout>L</titleLayout>", file.read())
-    if found != 1:
-        raise RuntimeError(f"{SYSTEM_OPENBOX_RC} has {found} title layouts, not one")
-    return rc
-
-
 def inside(program, output, scratch):
     try:
-        with Desktop(scratch, openbox_rc()) as desktop:
+        with Desktop(scratch) as desktop:
             desktop.launch(program)
             window = wait_for("the main window", client_window)
             root = accessible_application()

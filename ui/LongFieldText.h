@@ -32,6 +32,7 @@ class LongFieldText {
     // The window as the line edit is to hold it, and the caret and the anchor in it; an end of
     // the selection beyond the window stands at the window's edge.
     const QString& window() const { return shown_; }
+    qsizetype windowStart() const { return offset_; }
     int caretInWindow() const { return inWindow(caret_); }
     int anchorInWindow() const { return inWindow(anchor_); }
     // Whether the selection reaches beyond the window, where the line edit cannot act on it.

@@ -1,5 +1,8 @@
 #include "TEdit.h"
 
+#include "AccessibleFactory.h"
+#include "TEditAccessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -37,6 +40,7 @@ bool withWindow(Qt::FocusReason reason) {
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    InstallAccessibleInterface<TEdit, TEditAccessible>();
     setMaxLength(std::numeric_limits<int>::max());
     // The whole text follows an edit before anything else hears of it.
     connect(this, &QLineEdit::textChanged, this, &TEdit::takeLineEditText);
@@ -82,17 +86,51 @@ qsizetype TEdit::SelLength() const {
 }
 
 void TEdit::SetSelStart(qsizetype position) {
-    position = std::clamp<qsizetype>(position, 0, Text().size());
-    select(position, position);
+    Select(position, position);
 }
 
 void TEdit::SelectAll() {
     if (!long_)
         return selectAll();
-    select(0, long_->whole().size());
+    Select(0, long_->whole().size());
 }
 
-void TEdit::select(qsizetype anchor, qsizetype caret) {
+qsizetype TEdit::CaretPosition() const {
+    return long_ ? long_->caret() : cursorPosition();
+}
+
+void TEdit::SetSelText(const QString& text) {
+    if (!long_ && lengthWith(text) < LongFieldText::kWindowedLength)
+        return insert(text);
+    if (!long_)
+        beginWindow();
+    replaceSelection(text);
+}
+
+qsizetype TEdit::PositionAt(const QPoint& point) {
+    const qsizetype shown = cursorPositionAt(point);
+    return long_ ? long_->windowStart() + shown : shown;
+}
+
+QRect TEdit::CharacterRect(qsizetype position) const {
+    const QString shown = text();
+    const qsizetype at = long_ ? position - long_->windowStart() : position;
+    if (at < 0 || at >= shown.size())
+        return QRect();
+    // The line edit tells where it draws its caret, 5 pixels into the rectangle it gives;
+    // the character lies as far from there as the text between them is wide.
+    const QRect caret = cursorRect();
+    const QFontMetrics metrics = fontMetrics();
+    const int caretAt = cursorPosition();
+    const int x = caret.left() + 5 + metrics.horizontalAdvance(shown.first(at)) -
+                  metrics.horizontalAdvance(shown.first(caretAt));
+    return QRect(x, caret.top(), metrics.horizontalAdvance(shown.sliced(at, 1)), metrics.height());
+}
+
+void TEdit::Select(qsizetype anchor, qsizetype caret) {
+    const qsizetype length = Text().size();
+    anchor = std::clamp<qsizetype>(anchor, 0, length);
+    caret = std::clamp<qsizetype>(caret, 0, length);
     if (long_) {
         long_->select(anchor, caret);
         return showWindow();
@@ -118,7 +156,7 @@ void TEdit::showWindow() {
     if (long_->whole().size() < LongFieldText::kWindowedLength) {
         const LongFieldText whole = *std::exchange(long_, std::nullopt);
         setText(whole.whole());
-        select(whole.anchor(), whole.caret());
+        Select(whole.anchor(), whole.caret());
     } else {
         long_->cutWindow();
         setText(long_->window());
@@ -225,16 +263,16 @@ bool TEdit::windowedKey(QKeyEvent* event) {
         SelectAll();
     } else if (matchesAny(event, {QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
                                   QKeySequence::MoveToStartOfDocument})) {
-        select(0, 0);
+        Select(0, 0);
     } else if (matchesAny(event, {QKeySequence::MoveToEndOfLine, QKeySequence::MoveToEndOfBlock,
                                   QKeySequence::MoveToEndOfDocument})) {
-        select(length, length);
+        Select(length, length);
     } else if (matchesAny(event, {QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock,
                                   QKeySequence::SelectStartOfDocument})) {
-        select(long_->anchor(), 0);
+        Select(long_->anchor(), 0);
     } else if (matchesAny(event, {QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock,
                                   QKeySequence::SelectEndOfDocument})) {
-        select(long_->anchor(), length);
+        Select(long_->anchor(), length);
     } else if (event->matches(QKeySequence::Copy)) {
         copySelection();
     } else if (event->matches(QKeySequence::Cut)) {

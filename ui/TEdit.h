@@ -32,6 +32,16 @@ class TEdit : public QLineEdit {
     // Places the caret, clamped to the text, with nothing selected.
     void SetSelStart(qsizetype position);
     void SelectAll();
+    // The caret, at either end of the selection.
+    qsizetype CaretPosition() const;
+    // Selects from anchor to the caret, each clamped to the text.
+    void Select(qsizetype anchor, qsizetype caret);
+    // Replaces the selection, or inserts at the caret, as typing does.
+    void SetSelText(const QString& text);
+    // The position nearest a point of the field, and where the character at a position is
+    // drawn in the field (empty for one not shown).
+    qsizetype PositionAt(const QPoint& point);
+    QRect CharacterRect(qsizetype position) const;
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -52,7 +62,6 @@ class TEdit : public QLineEdit {
     // Gives the line edit the window, cut afresh round the caret, and the selection in it; or,
     // the text being short again, the whole text.
     void showWindow();
-    void select(qsizetype anchor, qsizetype caret);
     // Moves the window along when the caret nears one of its edges, or when an edit in it
     // made it long; makes the field windowed when an edit made it long.
     void followCaret();

@@ -1,15 +1,19 @@
 #include "TForm.h"
 
-#include "CaptionBarHint.h"
+#include "AccessibleFactory.h"
+#include "CaptionBar.h"
 #include "ClickNotification.h"
 #include "Failures.h"
 #include "FormScaling.h"
 #include "FramePlacement.h"
 #include "TButton.h"
+#include "UndecoratedHint.h"
+#include "WindowFrame.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <exception>
@@ -17,26 +21,46 @@
 
 namespace {
 
-// To assistive technology the form is a window, not the scroll area it is built on.
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
-    if (className == QLatin1String("TForm") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
+// To assistive technology the form is a window.
+class TFormAccessible : public QAccessibleWidget {
+  public:
+    explicit TFormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+};
+
+// The scrolling part of the window, inside its frame.
+class ClientScroller : public QScrollArea {
+  public:
+    explicit ClientScroller(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        // Unlike a scroll area, the window takes no keys of its own: the arrows and page keys
+        // that a control leaves do not scroll it.
+        QWidget::keyPressEvent(event);
+    }
+};
 
 } // namespace
 
-TForm::TForm(QWidget* parent) : QScrollArea(parent) {
-    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
-    Q_UNUSED(factoryInstalled);
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
+TForm::TForm(QWidget* parent)
+    : QWidget(parent), scroller_(new ClientScroller(this)),
+      frame_(new WindowFrame(this, scroller_)) {
+    InstallAccessibleInterface<TForm, TFormAccessible>();
     setFocusPolicy(Qt::NoFocus);
 }
 
+QWidget* TForm::ClientArea() const {
+    return scroller_->widget();
+}
+
 void TForm::setFrameGeometry(const QRect& frame) {
-    // Qt knows the frame only once a window manager has put one round the window: until
-    // then the client area takes the whole frame, and fitFrame() corrects it. A screen too
+    // The window's own frame is part of its geometry. A window manager that frames it all
+    // the same, against its hint, does so only once the window is shown: Qt knows that frame
+    // only then, and fitFrame() brings the whole back to the designed size. A screen too
     // small for the designed place, or scaled so that it is, would cut the window off.
     designFrame_ = QRect(KeptOnScreen(frame, ScreenGeometryAt(frame.topLeft())), frame.size());
     framePending_ = true;
@@ -45,27 +69,32 @@ void TForm::setFrameGeometry(const QRect& frame) {
 }
 
 void TForm::setColor(QPalette::ColorRole role) {
-    // The viewport has no role of its own and paints with the window's.
+    // The client area's scroller and viewport have no role of their own and paint with the
+    // window's.
     setBackgroundRole(role);
 }
 
 void TForm::Loaded() {
-    ScaleFormToScreen(this, widget(), pixelsPerInch_, textHeight_);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != scroller_ && child != frame_->Caption())
+            scroller_->setWidget(child);
+    }
+    ScaleFormToScreen(this, ClientArea(), pixelsPerInch_, textHeight_);
     // The captions size themselves to their text when polished.
     ensurePolished();
     collectTabOrder();
 
     QSize extent;
-    for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect r = control->geometry();
         extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
     }
-    widget()->setMinimumSize(extent);
+    ClientArea()->setMinimumSize(extent);
 }
 
 void TForm::collectTabOrder() {
     tabOrder_.clear();
-    for (QWidget* control : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->property("TabOrder").isValid())
             tabOrder_.append(control);
     }
@@ -97,7 +126,7 @@ void TForm::SelectNext(QWidget* control, bool forward, bool tabStopsOnly) {
         if (tabStopsOnly && !(candidate->focusPolicy() & Qt::TabFocus))
             continue;
         candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        ensureWidgetVisible(candidate, 0, 0);
+        scroller_->ensureWidgetVisible(candidate, 0, 0);
         return;
     }
 }
@@ -134,7 +163,7 @@ bool TForm::event(QEvent* event) {
         dispatchClick(static_cast<ClickNotification*>(event)->sender());
         return true;
     }
-    const bool handled = QScrollArea::event(event);
+    const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -142,8 +171,8 @@ bool TForm::event(QEvent* event) {
         fitFrame();
         break;
     case QEvent::WinIdChange:
-        // A new native window, with the caption-bar hint Qt wrote as it made it.
-        KeepButtonlessCaptionBar(windowHandle());
+        // A new native window, with the hint Qt wrote as it made it.
+        KeepUndecoratedHint(windowHandle());
         break;
     case QEvent::WindowActivate:
         fitFrame();
@@ -193,10 +222,4 @@ void TForm::fitFrame() {
 bool TForm::focusNextPrevChild(bool next) {
     SelectNext(focusWidget(), next, true);
     return true;
-}
-
-void TForm::keyPressEvent(QKeyEvent* event) {
-    // Unlike a scroll area, the window takes no keys of its own: the arrows and page keys
-    // that a control leaves do not scroll it.
-    QWidget::keyPressEvent(event);
 }

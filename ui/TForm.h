@@ -3,19 +3,24 @@
 #include <QList>
 #include <QPalette>
 #include <QRect>
-#include <QScrollArea>
+#include <QWidget>
 
 class QKeyEvent;
+class QScrollArea;
 class TButton;
+class WindowFrame;
 
 // A top-level window built from a form description. Its controls live on the client area,
-// which scrolls when the window is smaller than they need. The form places its outer frame,
-// scales its design to the screen's resolution (FormScaling.h), keeps its caption bar free of
-// buttons (CaptionBarHint.h), moves the focus by the tab order and catches every failure of a
-// click handler, reporting it through ExceptionRaised.
+// which scrolls when the window is smaller than they need. The window manager draws no frame
+// round it (UndecoratedHint.h): the form draws its own caption bar and sizable border
+// (WindowFrame.h), inside its outer frame as the description places it, so that the client
+// area is the same on every desktop. The form scales its design to the screen's resolution
+// (FormScaling.h), moves the focus by the tab order and catches every failure of a click
+// handler, reporting it through ExceptionRaised.
 //
-// The description sets the window's properties and its controls, each windowed control
-// with a "TabOrder" property; the derived class calls Loaded() once its description is set up.
+// The description sets the window's properties and its client area, a single widget holding
+// the controls, each windowed control with a "TabOrder" property; the derived class calls
+// Loaded() once its description is set up.
 //
 // A click and its failure take this path, the one place it is told whole:
 //  1. A TButton is clicked, by the mouse, Space, Enter (TButton::keyPressEvent) or assistive
@@ -32,7 +37,7 @@ class TButton;
 //  5. TApplication, which connected ExceptionRaised when it created the form, shows the
 //     message in the error box (ErrorBox.h: the period appended, the title as caption), then
 //     gives the focus back; the loop goes on and the window is as the handler left it.
-class TForm : public QScrollArea {
+class TForm : public QWidget {
     Q_OBJECT
     // The outer frame, caption bar and border included, at which the window opens, kept whole
     // on the screen (FramePlacement.h).
@@ -64,6 +69,9 @@ class TForm : public QScrollArea {
 
     static TForm* Of(QWidget* control);
 
+    // The widget of the description that holds the controls; null before Loaded().
+    QWidget* ClientArea() const;
+
   signals:
     // A click handler failed; the window is as the handler left it.
     void ExceptionRaised(const QString& message);
@@ -73,13 +81,14 @@ class TForm : public QScrollArea {
 
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void collectTabOrder();
     void dispatchClick(TButton* sender);
     void fitFrame();
 
+    QScrollArea* scroller_;
+    WindowFrame* frame_;
     QRect designFrame_;
     bool framePending_ = false;
     bool activated_ = false;

@@ -1,5 +1,8 @@
 #include "TLabel.h"
 
+#include "AccessibleFactory.h"
+#include "Announcement.h"
+
 #include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -37,8 +40,11 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
+    // One font and colour for the whole text: one run, with nothing that sets it apart.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        const int count = characterCount();
+        *startOffset = offset < 0 || offset > count ? -1 : 0;
+        *endOffset = offset < 0 || offset > count ? -1 : count;
         return QString();
     }
 
@@ -78,17 +84,10 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     TLabel* label() const { return static_cast<TLabel*>(widget()); }
 };
 
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
-    if (className == QLatin1String("TLabel") && object && object->isWidgetType())
-        return new TLabelAccessible(static_cast<TLabel*>(object));
-    return nullptr;
-}
-
 } // namespace
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {
-    static const bool factoryInstalled = (QAccessible::installFactory(accessibleFor), true);
-    Q_UNUSED(factoryInstalled);
+TLabel::TLabel(QWidget* parent) : QLabel(parent), announcement_(new Announcement(this)) {
+    InstallAccessibleInterface<TLabel, TLabelAccessible>();
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -102,6 +101,10 @@ void TLabel::setText(const QString& text) {
         return;
     QAccessibleTextUpdateEvent event(this, 0, before, text);
     QAccessible::updateAccessibility(&event);
+}
+
+void TLabel::Announce() {
+    announcement_->Show(accessibleName().isEmpty() ? text() : accessibleName() + u' ' + text());
 }
 
 void TLabel::contextMenuEvent(QContextMenuEvent* event) {

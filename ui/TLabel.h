@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+class Announcement;
+
 // A text of fixed size: drawn from its top-left corner and cut off at its right edge,
 // never focused. Its context menu copies the whole text.
 class TLabel : public QLabel {
@@ -15,6 +17,13 @@ class TLabel : public QLabel {
     // the change of its text itself, so that a screen reader hears the new result.
     void setText(const QString& text);
 
+    // Has a screen reader speak the label's name and text now, wherever the focus is: it tells
+    // of a change only in the control that has the focus.
+    void Announce();
+
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    Announcement* announcement_;
 };

@@ -55,4 +55,6 @@ void TForm1::Button4Click() {
     const QByteArray y2 = Edit5->Text().toUtf8();
     Label1->setText(QString::fromStdString(InterpolateFields(
         bytes(x1), bytes(x), bytes(x2), bytes(y1), bytes(y2), DecimalSeparator())));
+    // The button keeps the focus, so a screen reader is told of the result apart.
+    Label1->Announce();
 }

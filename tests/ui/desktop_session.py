@@ -25,10 +25,10 @@ WAIT = 20  # seconds for anything the program or the desktop does
 TITLE = "Интерполяция"
 APPLICATION = "interpolation"  # the program's name on the accessibility bus
 
-# The caption-bar hint the window sets: functions and decorations given (1 | 2); move,
-# resize, minimize and close allowed (4 | 2 | 8 | 32), not maximize (16); a border, resize
-# handles and a title (2 | 4 | 8), no window menu (16), minimize (32) or maximize (64) button.
-BUTTONLESS_CAPTION = (0x3, 0x2E, 0xE)
+# The window manager's hint the window sets: functions and decorations given (1 | 2); move,
+# resize, minimize and close allowed (4 | 2 | 8 | 32), not maximize (16); no decoration at
+# all, since the window draws its caption bar and border itself.
+UNDECORATED = (0x3, 0x2E, 0x0)
 
 
 class Failure(Exception):
@@ -122,9 +122,10 @@ def start_display(scratch, attempts=3):
         raise Failure(f"Xvfb gave no display that answers; its log:\n{text.read()}")
 
 
-def outside(script, arguments):
+def outside(script, arguments, timeout=6 * WAIT):
     """Runs `script ARGUMENTS --inside SCRATCH` on a new display in a new D-Bus session, with
-    a Russian comma locale and a home of its own; returns its exit code."""
+    a Russian comma locale and a home of its own, for at most `timeout` seconds; returns its
+    exit code."""
     scratch = tempfile.mkdtemp(prefix="interpolation-desktop-")
     os.chmod(scratch, 0o700)
     xvfb = session = None
@@ -140,7 +141,7 @@ def outside(script, arguments):
              "--inside", scratch],
             env=env, start_new_session=True, stdin=subprocess.DEVNULL)
         try:
-            return session.wait(timeout=6 * WAIT)
+            return session.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             print(f"{os.path.basename(script)}: the session did not finish in time",
                   file=sys.stderr)
@@ -151,14 +152,15 @@ def outside(script, arguments):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
-def main(inside, usage, arguments=1):
-    """The entry of a driver script: `inside(*arguments, scratch)` runs in the session."""
+def main(inside, usage, arguments=1, timeout=6 * WAIT):
+    """The entry of a driver script: `inside(*arguments, scratch)` runs in the session, for
+    at most `timeout` seconds."""
     args = sys.argv[1:]
     if len(args) == arguments + 2 and args[-2] == "--inside":
         sys.exit(inside(*args[:-2], args[-1]))
     if len(args) != arguments:
         sys.exit(usage)
-    sys.exit(outside(sys.argv[0], args))
+    sys.exit(outside(sys.argv[0], args, timeout))
 
 
 def xprop(*args):
@@ -166,7 +168,7 @@ def xprop(*args):
                           check=True).stdout
 
 
-def caption_hint(window, display=None):
+def motif_hint(window, display=None):
     """The window's _MOTIF_WM_HINTS as numbers, () when it has none; on DISPLAY, or on
     `display` when given."""
     listing = xprop(*(("-display", display) if display else ()), "-id", window,
@@ -174,19 +176,38 @@ def caption_hint(window, display=None):
     return tuple(int(v, 0) for v in listing.split("=")[1].split(",")) if "=" in listing else ()
 
 
-def outer_frame(window):
-    """The window's frame on the screen, caption bar and border included, as (x, y, width,
-    height); None until the window manager has announced the frame's extents."""
-    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True,
-                          timeout=WAIT, check=True).stdout
+def geometry(window, display=None):
+    """The window's place and size on the screen, as (x, y, width, height)."""
+    info = subprocess.run(["xwininfo", *(("-display", display) if display else ()), "-id",
+                           window], capture_output=True, text=True, timeout=WAIT,
+                          check=True).stdout
     fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    x, y = int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
-    width, height = int(fields["Width"]), int(fields["Height"])
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+            int(fields["Width"]), int(fields["Height"]))
+
+
+def outer_frame(window, display=None):
+    """The window's outer frame on the screen, as (x, y, width, height): that of the window
+    below the root that holds it, which is the window manager's frame when it put one round
+    the window, and the window itself otherwise."""
+    while True:
+        tree = subprocess.run(["xwininfo", *(("-display", display) if display else ()),
+                               "-children", "-id", window], capture_output=True, text=True,
+                              timeout=WAIT, check=True).stdout
+        root = re.search(r"Root window id: (0x[0-9a-f]+)", tree).group(1)
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1)
+        if parent == root:
+            return geometry(window, display)
+        window = parent
+
+
+def frame_extents(window):
+    """The frame the window manager announces round the window, as (left, right, top,
+    bottom); None when it announces none."""
     extents = xprop("-id", window, "_NET_FRAME_EXTENTS")
     if "=" not in extents:
         return None
-    left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
-    return (x - left, y - top, width + left + right, height + top + bottom)
+    return tuple(int(v) for v in extents.split("=", 1)[1].split(","))
 
 
 def client_window(title=TITLE, pid=None):
@@ -217,8 +238,9 @@ class Program:
     """The program under test, started with its standard error in a file of the scratch
     folder; `quiet()` fails if it printed anything there."""
 
-    def __init__(self, scratch, command, env, name="program"):
+    def __init__(self, scratch, command, env, name="program", expected=()):
         self.log = os.path.join(scratch, f"{name}.stderr")
+        self.expected = expected
         with open(self.log, "w") as stderr:
             self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                             stderr=stderr)
@@ -226,9 +248,10 @@ class Program:
     def __getattr__(self, name):  # pid, wait, poll, send_signal, ...
         return getattr(self.process, name)
 
-    def quiet(self, expected=()):
+    def quiet(self, expected=None):
         """Fails on any line of standard error but those that match one of the regular
-        expressions `expected` in full."""
+        expressions `expected` in full (by default, those it was started with)."""
+        expected = self.expected if expected is None else expected
         with open(self.log, errors="replace") as stderr:
             printed = [line for line in stderr.read().splitlines()
                        if not any(re.fullmatch(pattern, line) for pattern in expected)]
@@ -236,11 +259,29 @@ class Program:
             raise Failure("the program printed on standard error:\n" + "\n".join(printed))
 
 
+def end_bus_service(name):
+    """Ends the process that owns `name` on the session bus, if any: a service the bus
+    started for the window manager, which outlives it."""
+    owner = subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+         f"string:{name}"], capture_output=True, text=True, timeout=WAIT)
+    found = re.search(r"uint32 (\d+)", owner.stdout)
+    if owner.returncode != 0 or not found:
+        return
+    pid = int(found.group(1))
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    wait_for(f"{name} to end", lambda: not os.path.exists(f"/proc/{pid}"))
+
+
 class Desktop:
     """Inside the session: a window manager on the display (openbox, with its settings from
-    the text of an rc.xml when one is given; metacity; or xfwm4), and the program launched on
-    it with its accessibility bridge on. Leaving the block ends both, and fails when the program
-    printed anything on standard error."""
+    the text of an rc.xml when one is given; metacity; xfwm4; mutter or kwin_x11), and the
+    program launched on it, with its accessibility bridge on unless asked otherwise. Leaving the
+    block ends both, and fails when the program printed anything on standard error."""
 
     def __init__(self, scratch, openbox_rc=None, window_manager="openbox"):
         self.scratch = scratch
@@ -259,6 +300,10 @@ class Desktop:
                 command += ["--config-file", rc]
         elif self.window_manager == "xfwm4":
             command = ["xfwm4", "--compositor=off", "--sm-client-disable"]
+        elif self.window_manager in ("mutter", "kwin_x11"):
+            # GNOME's and Plasma's, taking the display over as they do at log-in.
+            command = [self.window_manager, *(("--x11",) if self.window_manager == "mutter"
+                                              else ()), "--replace"]
         else:
             command = [self.window_manager, "--sm-disable"]
         self.manager = subprocess.Popen(
@@ -273,13 +318,17 @@ class Desktop:
             raise
         return self
 
-    def launch(self, program, *, prefix=(), env=None):
+    def launch(self, program, *, prefix=(), env=None, accessible=True, expected=()):
         """Starts the program on X11 (behind the command `prefix`, if any, such as
-        `env --default-signal=INT`), with `env` added to the environment."""
-        environment = dict(os.environ, QT_QPA_PLATFORM="xcb",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(env or {}))
+        `env --default-signal=INT`), with `env` added to the environment. The program joins
+        the accessibility bus at once unless `accessible` is false, when it joins only as a
+        user's session would have it: once assistive technology asks for it. Lines of its
+        standard error that match one of the regular expressions `expected` are allowed."""
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {}))
+        if accessible:
+            environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         started = Program(self.scratch, [*prefix, program], environment,
-                          f"program-{len(self.programs)}")
+                          f"program-{len(self.programs)}", expected)
         self.programs.append(started)
         return started
 
@@ -287,6 +336,8 @@ class Desktop:
         for program in self.programs:
             end_process(program.process)
         end_process(self.manager)
+        if self.window_manager == "kwin_x11":
+            end_bus_service("org.kde.kglobalaccel")
         if kind is None:
             for program in self.programs:
                 program.quiet()

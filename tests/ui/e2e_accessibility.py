@@ -7,8 +7,9 @@ Every field, caption and button and the result carry a name and a Russian descri
 caption and the control it labels point at each other; the fields, found by their names, are
 typed into, "Интерполяция" is pressed by its name, and the new result is heard and read; a
 failing request is announced as an alert that holds the message, and after OK the focus is
-back where it was; under the open box the buttons are not enabled, and pressing them through
-the bus changes nothing and ends nothing. Every process it starts is ended on the way out, and
+back where it was; under the open box the buttons are not enabled, pressing them through the
+bus is refused (never answered as done) and changes nothing, and the fields take no edit
+through their editable text. Every process it starts is ended on the way out, and
 every wait is bounded.
 """
 
@@ -26,7 +27,8 @@ RESULT = "Результат"
 BUTTONS = ("Сброс", "Интерполяция", "Выход")
 # Each caption and the control it stands beside, as (role, name).
 CAPTIONS = {**{name: ("text", name) for name in FIELDS}, "Y": ("label", RESULT)}
-CONTROLS = sorted([("text", name) for name in FIELDS] +
+# The window's caption bar is there too: the bus has no title-bar role, and Qt gives it as text.
+CONTROLS = sorted([("text", name) for name in FIELDS] + [("text", TITLE)] +
                   [("label", name) for name in CAPTIONS] + [("label", RESULT)] +
                   [("push button", name) for name in BUTTONS])
 
@@ -131,10 +133,22 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
             raise Failure(f"'{name}' reports itself enabled under the box")
         action = button.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
+        # Refused: answered False, or, by a button that offers no press while not enabled,
+        # as an unknown action; never as done.
         try:
-            action.doAction(names.index("Press") if "Press" in names else 0)
+            answer = action.doAction(names.index("Press") if "Press" in names else 0)
         except GLib.Error:
-            pass  # a button that is not enabled may offer no press at all
+            answer = False
+        if answer is not False:
+            raise Failure(f"pressing '{name}' under the box answered {answer!r}")
+    # Edits as a screen reader or voice input makes them, which the keyboard could not.
+    fields = {name: find(window, "text", name) for name in ("X1", "X", "X2")}
+    typed = {name: text_of(field) for name, field in fields.items()}
+    for field in fields.values():
+        editable = field.queryEditableText()
+        for edit in (lambda: editable.setTextContents("9"), lambda: editable.insertText(0, "9", 1),
+                     lambda: editable.deleteText(0, 1)):
+            edit()
     time.sleep(0.5)  # a press clicks 100 ms later
     if app.poll() is not None:
         raise Failure(f"a press under the box ended the program ({app.returncode})")
@@ -143,7 +157,11 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
         raise Failure(f"{len(boxes)} error boxes after the presses under the box")
     if text_of(result) != shown:
         raise Failure(f"a press under the box changed the result to {text_of(result)!r}")
-    print("accessibility: under the box the buttons are not enabled and presses do nothing")
+    edited = {name: text_of(field) for name, field in fields.items()}
+    if edited != typed:
+        raise Failure(f"edits under the box changed the fields from {typed} to {edited}")
+    print("accessibility: under the box the buttons are not enabled, presses are refused and"
+          " the fields take no edit")
 
 
 def inside(program, scratch):

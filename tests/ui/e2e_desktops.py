@@ -1,14 +1,19 @@
-"""The window under metacity (the GNOME family's window manager) and xfwm4 (Xfce's), which
-obey the caption-bar hint, and the program's end by the session's signals: the real program
-on a private Xvfb display, inside its own D-Bus session.
+"""The window under five X11 window managers, each of which draws no frame round it: openbox,
+metacity (the GNOME family's), xfwm4 (Xfce's), GNOME's mutter and Plasma's kwin, each taking
+the display over as at log-in; and the program's end by the session's signals. The real
+program on a private Xvfb display, inside its own D-Bus session.
 
     e2e_desktops.py PROGRAM
 
-Under each window manager: the hint's fields; the actions the window manager allows (CLOSE and MINIMIZE,
-no MAXIMIZE); the outer frame at 402,375, 400x280; minimize and restore keep the place and
-the focus; Alt+F4 and a _NET_CLOSE_WINDOW request each end the program with 0. Then SIGTERM,
-SIGHUP and SIGINT each end it with 0, and a SIGINT that it inherited as ignored stays so.
-Every process it starts is ended on the way out, and every wait is bounded.
+Under each window manager: the hint's fields; no frame of the window manager's, and the window
+itself at 402,375, 400x280; the actions the window manager allows (CLOSE and MINIMIZE, no
+MAXIMIZE); the window's own caption bar, its title read from the accessibility bus and its
+pixels unlike the client area's, and no push button but the three; a drag on the caption moves
+the window by the drag, a double-click on it changes nothing, and a drag of the lower right
+corner grows it; minimize and restore keep the place and the focus; Alt+F4 and a
+_NET_CLOSE_WINDOW request each end the program with 0. Then SIGTERM, SIGHUP and SIGINT each end
+it with 0, and a SIGINT that it inherited as ignored stays so. Every process it starts is ended
+on the way out, and every wait is bounded.
 """
 
 import signal
@@ -16,11 +21,16 @@ import subprocess
 import sys
 import traceback
 
-from desktop_session import (BUTTONLESS_CAPTION, WAIT, Desktop, Failure, accessible_application,
-                             caption_hint, caught_signals, client_window, control, has_state, main,
-                             outer_frame, wait_for, xprop)
+from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
+                             caught_signals, children, client_window, control, find,
+                             frame_extents, geometry, has_state, main, motif_hint, outer_frame,
+                             wait_for, xprop)
 
 FRAME = (402, 375, 400, 280)
+WINDOW_MANAGERS = ("openbox", "metacity", "xfwm4", "mutter", "kwin_x11")
+BUTTONS = {"Сброс", "Интерполяция", "Выход"}
+CAPTION_DESCRIPTION = "Заголовок окна"
+DRAG = (60, 40)
 
 
 def run(*command):
@@ -55,7 +65,73 @@ def mapped_window(desktop, program, **launch):
              lambda: "IsViewable" in subprocess.run(["xwininfo", "-id", window],
                                                     capture_output=True, text=True,
                                                     timeout=WAIT).stdout)
+    # A window manager lists what the window allows once it manages it.
+    wait_for("the window manager's allowed actions",
+             lambda: {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE"}
+             <= atoms(window, "_NET_WM_ALLOWED_ACTIONS"))
     return app, window
+
+
+def walk(root):
+    yield root
+    for child in children(root):
+        yield from walk(child)
+
+
+def window_pixels(window, area):
+    """The window's pixels in `area` (x, y, width, height, in the window), as rows of RGB
+    triples."""
+    x, y, width, height = area
+    raw = subprocess.run(["import", "-window", window, "-crop", f"{width}x{height}+{x}+{y}",
+                          "-depth", "8", "rgb:-"], capture_output=True, timeout=WAIT,
+                         check=True).stdout
+    pixels = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+    return [pixels[row * width:(row + 1) * width] for row in range(height)]
+
+
+def check_drawn_caption(window, frame_window):
+    """The caption bar is the window's own: its title on the accessibility bus, its pixels
+    unlike those of the client area below it; and the window has no button but its three."""
+    import pyatspi
+
+    # The bus has no title-bar role: Qt gives a title bar as text, with its description.
+    caption = control(frame_window, "text", TITLE)
+    if caption.description != CAPTION_DESCRIPTION or has_state(caption, pyatspi.STATE_FOCUSABLE):
+        raise Failure(f"the caption bar reads as {caption.description!r}, focusable "
+                      f"{has_state(caption, pyatspi.STATE_FOCUSABLE)}")
+    # In the window, from its place on the screen (Qt's window coordinates come out wrong).
+    extents = caption.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    left, top = geometry(window)[:2]
+    x, y, width, height = extents.x - left, extents.y - top, extents.width, extents.height
+    if not (width > 300 and height >= 10 and y + height < 40):
+        raise Failure(f"the caption bar lies at {(x, y, width, height)}")
+    caption_row = window_pixels(window, (x, y + height // 2, width, 1))[0]
+    background = window_pixels(window, (x + 4, y + height + 4, 1, 1))[0][0]
+    unlike = sum(1 for pixel in caption_row if pixel != background) / len(caption_row)
+    if unlike < 0.5:
+        raise Failure(f"the caption row is {unlike:.0%} unlike the client area's {background}")
+    buttons = {node.name for node in walk(frame_window) if node.getRoleName() == "push button"}
+    if buttons != BUTTONS:
+        raise Failure(f"push buttons {sorted(buttons)}, not {sorted(BUTTONS)}")
+    return caption
+
+
+def drag(start, by, arrived):
+    """Drags with the first button from `start` by `by`, moving the pointer until `arrived()`
+    holds: the window manager follows the pointer only once it has taken the drag over."""
+    x, y = start
+    run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+    try:
+        step = [0]
+
+        def moved():
+            step[0] ^= 1
+            run("xdotool", "mousemove", str(x + by[0] - step[0]), str(y + by[1]))
+            return step[0] == 0 and arrived()
+
+        return wait_for(f"a drag from {start} by {by}", moved)
+    finally:
+        run("xdotool", "mouseup", "1")
 
 
 def check_window_manager(desktop, program):
@@ -63,22 +139,32 @@ def check_window_manager(desktop, program):
 
     manager = desktop.window_manager
     app, window = mapped_window(desktop, program)
-    frame = wait_for(f"the outer frame at {FRAME}",
-                     lambda: outer_frame(window) == FRAME and outer_frame(window))
-    hints = caption_hint(window)
-    if hints[:3] != BUTTONLESS_CAPTION:
-        raise Failure(f"caption-bar hint {hints}, not {BUTTONLESS_CAPTION}")
+    hints = motif_hint(window)
+    if hints[:3] != UNDECORATED:
+        raise Failure(f"window manager's hint {hints}, not {UNDECORATED}")
+    extents = frame_extents(window)
+    if extents not in (None, (0, 0, 0, 0)):
+        raise Failure(f"{manager} frames the window: extents {extents}")
+    frame = wait_for(f"the window at {FRAME} with no frame round it",
+                     lambda: geometry(window) == FRAME == outer_frame(window) and FRAME)
     allowed = atoms(window, "_NET_WM_ALLOWED_ACTIONS")
-    wanted = {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE"}
-    if not wanted <= allowed or "_NET_WM_ACTION_MAXIMIZE_HORZ" in allowed \
-            or "_NET_WM_ACTION_MAXIMIZE_VERT" in allowed:
+    # Openbox and kwin read every function of the hint but maximize, which they never take
+    # away; with no frame of theirs, only their own keys and menus offer it.
+    if manager not in ("openbox", "kwin_x11") and ("_NET_WM_ACTION_MAXIMIZE_HORZ" in allowed
+                                 or "_NET_WM_ACTION_MAXIMIZE_VERT" in allowed):
         raise Failure(f"allowed actions {sorted(allowed)}")
-    print(f"desktops: {manager}: frame {frame}, hint {hints}, close and minimize allowed")
+    root = accessible_application(pid=app.pid)
+    frame_window = control(root, "frame", TITLE)
+    check_drawn_caption(window, frame_window)
+    print(f"desktops: {manager}: window {frame}, no frame, hint {hints}, close and minimize "
+          "allowed, the caption drawn")
 
     # The focus goes somewhere other than where the window put it at first, so that restoring
     # has something to keep.
-    root = accessible_application(pid=app.pid)
     field = control(root, "text", "X2")
+    # Mutter, keeping new windows from taking the focus, may leave it unactivated: the user
+    # then activates it, as from the taskbar.
+    run("wmctrl", "-i", "-a", window)
     wait_for("the focus in X1", lambda: has_state(control(root, "text", "X1"),
                                                    pyatspi.STATE_FOCUSED))
     field.queryComponent().grabFocus()
@@ -91,14 +177,39 @@ def check_window_manager(desktop, program):
     wait_for("the window restored",
              lambda: "_NET_WM_STATE_HIDDEN" not in atoms(window, "_NET_WM_STATE"))
     wait_for("the window active", lambda: active_window() == int(window, 16))
-    wait_for(f"the outer frame back at {FRAME}", lambda: outer_frame(window) == FRAME)
+    wait_for(f"the window back at {FRAME}", lambda: geometry(window) == FRAME)
     wait_for("the focus back in X2", lambda: has_state(field, pyatspi.STATE_FOCUSED))
     print(f"desktops: {manager}: minimized and restored, place and focus kept")
 
-    run("xdotool", "key", "--clearmodifiers", "alt+F4")
+    if manager == "mutter":
+        # Mutter takes its key bindings from separate events only.
+        run("xdotool", "keydown", "alt", "key", "F4", "keyup", "alt")
+    else:
+        run("xdotool", "key", "--clearmodifiers", "alt+F4")
     ended_with(app, f"Alt+F4 under {manager}")
 
     app, window = mapped_window(desktop, program)
+    wait_for(f"the window at {FRAME}", lambda: geometry(window) == FRAME)
+    caption = check_drawn_caption(window, control(accessible_application(pid=app.pid), "frame",
+                                                  TITLE))
+    extents = caption.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    middle = (extents.x + extents.width // 2, extents.y + extents.height // 2)
+    moved = (FRAME[0] + DRAG[0], FRAME[1] + DRAG[1], FRAME[2], FRAME[3])
+    drag(middle, DRAG, lambda: geometry(window) == moved)
+    run("xdotool", "mousemove", str(middle[0] + DRAG[0]), str(middle[1] + DRAG[1]),
+        "click", "--repeat", "2", "--delay", "80", "1")
+    # The double-click's end: the window manager has handled both clicks once it reports
+    # the window active again, and nothing is maximized or moved.
+    wait_for("the window active", lambda: active_window() == int(window, 16))
+    state = atoms(window, "_NET_WM_STATE")
+    if any("MAXIMIZED" in name for name in state) or geometry(window) != moved:
+        raise Failure(f"a double-click on the caption left {geometry(window)}, {sorted(state)}")
+    corner = (moved[0] + moved[2] - 2, moved[1] + moved[3] - 2)
+    grown = drag(corner, (30, 20), lambda: (lambda g: g[2] > FRAME[2] and g[3] > FRAME[3]
+                                            and g)(geometry(window)))
+    print(f"desktops: {manager}: dragged by {DRAG} to {moved[:2]}; a double-click changed "
+          f"nothing; the corner grew it to {grown[2]}x{grown[3]}")
+
     run("wmctrl", "-i", "-c", window)
     ended_with(app, f"a _NET_CLOSE_WINDOW request under {manager}")
 
@@ -125,7 +236,7 @@ def check_signals(desktop, program):
 
 def inside(program, scratch):
     try:
-        for manager in ("metacity", "xfwm4"):
+        for manager in WINDOW_MANAGERS:
             with Desktop(scratch, window_manager=manager) as desktop:
                 check_window_manager(desktop, program)
         with Desktop(scratch, window_manager="metacity") as desktop:
@@ -139,4 +250,4 @@ def inside(program, scratch):
 
 
 if __name__ == "__main__":
-    main(inside, __doc__)
+    main(inside, __doc__, timeout=30 * WAIT)

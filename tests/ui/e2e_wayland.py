@@ -4,12 +4,13 @@ folder of its own, with XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY se
     e2e_wayland.py PROGRAM
 
 With an X server at hand the program runs on X11 (its platform plugin is xcb), and its window
-is found on XWayland's display, 400x280 with the buttonless caption-bar hint; weston's own X11
-window manager places it, not the program. With QT_QPA_PLATFORM=wayland, with no DISPLAY, and
-with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run ends with
-SIGTERM and status 0, and prints nothing on standard error but, in the last case, Qt's
-report of the X server it could not reach. Every process it starts is ended on the way out, and every wait
-is bounded.
+is found on XWayland's display, 400x280, with the hint for no decoration and no frame of
+weston's round it; weston's own X11 window manager places it, not the program. With
+QT_QPA_PLATFORM=wayland (where the window shows 400x280 in a buffer of that size), with no
+DISPLAY, and with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run
+ends with SIGTERM and status 0, and prints nothing on standard error but, in the first native
+case, Qt's protocol trace and, in the last, Qt's report of the X server it could not reach.
+Every process it starts is ended on the way out, and every wait is bounded.
 """
 
 import os
@@ -21,10 +22,12 @@ import sys
 import tempfile
 import traceback
 
-from desktop_session import (BUTTONLESS_CAPTION, TITLE, WAIT, Failure, Program, caption_hint,
-                             caught_signals, end_group, end_process, wait_for, xprop)
+from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, caught_signals,
+                             end_group, end_process, geometry, motif_hint, outer_frame, wait_for,
+                             xprop)
 
 SOCKET = "interpolation-wayland"
+PROTOCOL_TRACE = r"\[ *\d+\.\d+\] .*"
 SIZE = (400, 280)
 GONE_DISPLAY = ":4093"  # no X server is expected to listen there
 UNREACHABLE = (rf"qt\.qpa\.xcb: could not connect to display {GONE_DISPLAY}",
@@ -79,6 +82,20 @@ def size(display, window):
             int(re.search(r"Height: (\d+)", info).group(1)))
 
 
+def shown_size(log):
+    """From a Wayland client's protocol trace, the size of its window's geometry and of the
+    first buffer it attached, each as (width, height); None before it attached one. Qt's own
+    decoration would lie in the buffer round the window's geometry."""
+    with open(log, errors="replace") as trace:
+        text = trace.read()
+    window = re.search(r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+                       text)
+    buffer = re.search(r"create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),", text)
+    if not window or not buffer or ".attach(wl_buffer@" not in text:
+        return None
+    return (tuple(int(v) for v in window.groups()), tuple(int(v) for v in buffer.groups()))
+
+
 def end_with_sigterm(app, what, expected=()):
     wait_for("the program to catch SIGTERM", lambda: signal.SIGTERM in caught_signals(app.pid)[0])
     app.send_signal(signal.SIGTERM)
@@ -110,15 +127,27 @@ def drive(program, scratch, display, started):
     if loaded != {"libqxcb"}:
         raise Failure(f"with XWayland at hand the program loaded {loaded}, not xcb")
     window = wait_for("the main window on the X display", lambda: x_window(display, app.pid))
-    hints = caption_hint(window, display)
-    if hints[:3] != BUTTONLESS_CAPTION:
-        raise Failure(f"caption-bar hint {hints}, not {BUTTONLESS_CAPTION}")
+    hints = motif_hint(window, display)
+    if hints[:3] != UNDECORATED:
+        raise Failure(f"window manager's hint {hints}, not {UNDECORATED}")
     wait_for(f"the window {SIZE[0]}x{SIZE[1]}", lambda: size(display, window) == SIZE)
+    # Weston's window manager holds every window in a larger X window of its own, with a
+    # margin for the shadow of its frame all round; the window it decorates sits lower in it,
+    # below weston's caption bar.
+    fx, fy, fw, fh = outer_frame(window, display)
+    cx, cy, cw, ch = geometry(window, display)
+    margins = (cx - fx, cy - fy, fx + fw - cx - cw, fy + fh - cy - ch)
+    if len(set(margins)) != 1:
+        raise Failure(f"weston frames the window: margins {margins} (left, top, right, bottom)")
     end_with_sigterm(app, "on XWayland")
     print(f"wayland: an X11 client on XWayland's {display}, {SIZE[0]}x{SIZE[1]}, hint {hints}")
 
     for what, change, expected in (
-            ("QT_QPA_PLATFORM=wayland", {"QT_QPA_PLATFORM": "wayland"}, ()),
+            # Qt's protocol trace tells the size of what the window shows. (On weston's
+            # software renderer Qt would draw no decoration of its own in any case, lacking
+            # the GL buffers it draws them for; this holds the size, which no frame enlarges.)
+            ("QT_QPA_PLATFORM=wayland", {"QT_QPA_PLATFORM": "wayland",
+                                         "WAYLAND_DEBUG": "client"}, (PROTOCOL_TRACE,)),
             ("no X server", {"DISPLAY": None}, ()),
             ("an X server that is gone", {"DISPLAY": GONE_DISPLAY}, UNREACHABLE)):
         env = {key: value for key, value in {**session, **change}.items() if value is not None}
@@ -130,6 +159,11 @@ def drive(program, scratch, display, started):
         started.append(app)
         wait_for(f"the Wayland plugin, with {what}",
                  lambda: "libqwayland-generic" in plugins(app.pid))
+        if "WAYLAND_DEBUG" in env:
+            shown = wait_for("the window's first buffer", lambda: shown_size(app.log))
+            if shown != (SIZE, SIZE):
+                raise Failure(f"natively the window is {shown[0]} in a buffer of {shown[1]}, "
+                              f"not {SIZE} in one of its own size: a frame of Qt's round it")
         end_with_sigterm(app, what, expected)
         print(f"wayland: with {what}, a native Wayland client")
 

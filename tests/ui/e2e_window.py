@@ -3,7 +3,7 @@ outside through the accessibility bus inside its own D-Bus session.
 
     e2e_window.py PROGRAM
 
-Checks the outer frame's place and size and the caption-bar hint, interpolates, raises an
+Checks the outer frame's place and size and the window manager's hint, interpolates, raises an
 error box quoting a Cyrillic field and dismisses it, resets, and exits with code 0; then,
 scaled twice, the window opens whole on the screen. Every process it starts is ended on the way
 out, and every wait is bounded.
@@ -12,9 +12,9 @@ out, and every wait is bounded.
 import signal
 import sys
 
-from desktop_session import (BUTTONLESS_CAPTION, TITLE, WAIT, Desktop, Failure,
-                             accessible_application, caption_hint, client_window, control, find,
-                             has_state, main, outer_frame, press, text_of, type_into, wait_for)
+from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
+                             client_window, control, find, has_state, main, motif_hint,
+                             outer_frame, press, text_of, type_into, wait_for)
 
 FRAME = (402, 375, 400, 280)
 SCREEN = (1280, 1024)
@@ -36,9 +36,9 @@ def drive(app):
     frame = wait_for(f"the outer frame at {FRAME}",
                      lambda: outer_frame(window) == FRAME and outer_frame(window))
     print("e2e: outer frame", frame)
-    hints = caption_hint(window)
-    if hints[:3] != BUTTONLESS_CAPTION:
-        raise Failure(f"caption-bar hint {hints}, not {BUTTONLESS_CAPTION}")
+    hints = motif_hint(window)
+    if hints[:3] != UNDECORATED:
+        raise Failure(f"window manager's hint {hints}, not {UNDECORATED}")
 
     accessible_app = accessible_application()
     fields = {name: control(accessible_app, "text", name)

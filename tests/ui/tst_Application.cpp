@@ -139,7 +139,7 @@ class ApplicationTest : public QObject {
     // colour of the buttons' texts (the style draws a disabled button's bevel flat).
     static QList<QImage> looks() {
         QList<QImage> shown;
-        for (QWidget* control : Form1->widget()->findChildren<QWidget*>()) {
+        for (QWidget* control : Form1->ClientArea()->findChildren<QWidget*>()) {
             if (auto* button = qobject_cast<TButton*>(control)) {
                 QImage text(1, 1, QImage::Format_RGB32);
                 text.fill(button->palette().color(QPalette::ButtonText));
@@ -243,10 +243,23 @@ class ApplicationTest : public QObject {
         for (int grabAndRelease = 0; grabAndRelease < 2; ++grabAndRelease)
             QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the mouse");
         Form1->Button1->grabMouse();
+        QStringList typed;
+        QStringList editedUnderBox;
         const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
-            for (QWidget* control : Form1->findChildren<TEdit*>()) {
-                if (!QAccessible::queryAccessibleInterface(control)->state().disabled)
-                    enabledUnderBox << control->objectName();
+            for (TEdit* field : Form1->findChildren<TEdit*>()) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+                if (!accessible->state().disabled)
+                    enabledUnderBox << field->objectName();
+                // Every edit, caret move and selection from assistive technology is refused.
+                typed << field->Text() + u'|' + QString::number(field->CaretPosition());
+                QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+                editable->replaceText(0, 1, QStringLiteral("9"));
+                editable->insertText(0, QStringLiteral("9"));
+                editable->deleteText(0, 1);
+                accessible->setText(QAccessible::Value, QStringLiteral("9"));
+                accessible->textInterface()->setCursorPosition(0);
+                accessible->textInterface()->setSelection(0, 0, 1);
+                editedUnderBox << field->Text() + u'|' + QString::number(field->CaretPosition());
             }
             for (QWidget* button : buttons) {
                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
@@ -266,6 +279,7 @@ class ApplicationTest : public QObject {
         QVERIFY(box.shown);
         QCOMPARE(box.grabbedMouse, false);
         QCOMPARE(enabledUnderBox, QStringList());
+        QCOMPARE(editedUnderBox, typed);
         QCOMPARE(boxesUnderBox, 1);
         QVERIFY(Form1->isVisible());
         QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
@@ -283,7 +297,7 @@ class ApplicationTest : public QObject {
     void focusBackWhereItWas() {
         Form1->Edit2->SetText(QStringLiteral("12345"));
         Form1->Edit2->setFocus(Qt::TabFocusReason);
-        Form1->Edit2->setSelection(1, 2);
+        Form1->Edit2->Select(1, 3);
         SeenBox box;
         {
             BoxCloser closer(box);

@@ -2,6 +2,8 @@
 
 #include "QtTestSupport.h"
 
+#include "Announcement.h"
+#include "CaptionBar.h"
 #include "FormatSettings.h"
 #include "FramePlacement.h"
 #include "Unit1.h"
@@ -12,6 +14,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -101,10 +104,8 @@ class Form1Test : public QObject {
         QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
         QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
         QCOMPARE(form->frameGeometry(), QRect(402, 375, 400, 280));
-        const Qt::WindowFlags flags = form->windowFlags();
-        QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint));
-        QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                           Qt::WindowCloseButtonHint)));
+        // The window manager draws no frame: the window draws its own.
+        QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(form->backgroundRole(), QPalette::Button);
         QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
@@ -406,7 +407,7 @@ class Form1Test : public QObject {
         form->Edit3->SetText(QStringLiteral("12345"));
         QTest::mouseClick(form->Edit3, Qt::LeftButton, {}, QPoint(70, 10));
         QCOMPARE(focusName(), QStringLiteral("Edit3"));
-        QVERIFY(!form->Edit3->hasSelectedText());
+        QCOMPARE(form->Edit3->SelLength(), 0);
         QCOMPARE(form->Edit3->SelStart(), 5);
     }
 
@@ -633,23 +634,111 @@ class Form1Test : public QObject {
 
     void scrollsWhenSmallerThanControls() {
         showActive();
+        auto* scroller = form->findChild<QScrollArea*>();
+        // The window's own frame round the client area.
+        const QSize frame = form->size() - scroller->size();
         const QRect button3 = form->Button3->geometry();
-        form->resize(600, 500);
-        QTRY_COMPARE(form->size(), QSize(600, 500));
+        form->resize(QSize(600, 500) + frame);
+        QTRY_COMPARE(scroller->size(), QSize(600, 500));
         QCOMPARE(form->Button3->geometry(), button3);
-        QVERIFY(!form->horizontalScrollBar()->isVisible());
-        QVERIFY(!form->verticalScrollBar()->isVisible());
-        form->resize(335, 225);
-        QTRY_COMPARE(form->size(), QSize(335, 225));
-        QVERIFY(!form->horizontalScrollBar()->isVisible());
-        QVERIFY(!form->verticalScrollBar()->isVisible());
-        form->resize(334, 400);
-        QTRY_VERIFY(form->horizontalScrollBar()->isVisible() &&
-                    !form->verticalScrollBar()->isVisible());
-        form->resize(400, 224);
-        QTRY_VERIFY(form->verticalScrollBar()->isVisible() &&
-                    !form->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
+        form->resize(QSize(335, 225) + frame);
+        QTRY_COMPARE(scroller->size(), QSize(335, 225));
+        QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
+        form->resize(QSize(334, 400) + frame);
+        QTRY_VERIFY(scroller->horizontalScrollBar()->isVisible() &&
+                    !scroller->verticalScrollBar()->isVisible());
+        form->resize(QSize(400, 224) + frame);
+        QTRY_VERIFY(scroller->verticalScrollBar()->isVisible() &&
+                    !scroller->horizontalScrollBar()->isVisible());
         QCOMPARE(form->Button3->geometry(), button3);
+        // The scroll bars lie within the frame, clear of the caption bar and the border.
+        const QRect client = scroller->geometry();
+        for (const QScrollBar* bar :
+             {scroller->horizontalScrollBar(), scroller->verticalScrollBar()})
+            QVERIFY(client.contains(QRect(bar->mapTo(form.get(), QPoint()), bar->size())));
+    }
+
+    void drawsItsOwnFrame() {
+        showActive();
+        auto* caption = form->findChild<CaptionBar*>();
+        auto* scroller = form->findChild<QScrollArea*>();
+        QVERIFY(caption && scroller);
+        QCOMPARE(form->frameGeometry(), QRect(402, 375, 400, 280));
+        // A border all round, the caption bar inside it along the top, the client area below
+        // it; the caption as high as the style's title bar.
+        const int border = caption->x();
+        QVERIFY(border > 0);
+        // Both follow the screen's resolution as the window's text does.
+        const qreal scale = form->logicalDpiY() / 96.0;
+        QVERIFY(border >= qFloor(4 * scale) && caption->height() >= qFloor(18 * scale));
+        QCOMPARE(caption->geometry(), QRect(border, border, 400 - 2 * border, caption->Height()));
+        QVERIFY(caption->height() >= QFontMetrics(form->font()).height());
+        QCOMPARE(scroller->geometry(),
+                 QRect(border, caption->geometry().bottom() + 1, 400 - 2 * border,
+                       280 - 2 * border - caption->height()));
+
+        QCOMPARE(caption->focusPolicy(), Qt::NoFocus);
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(caption);
+        QCOMPARE(title->role(), QAccessible::TitleBar);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Интерполяция"));
+        QCOMPARE(title->text(QAccessible::Description), QStringLiteral("Заголовок окна"));
+        QVERIFY(!title->state().focusable);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name),
+                 QStringLiteral("Интерполяция"));
+
+        // A double-click maximizes nothing, a right-click opens nothing, and neither takes
+        // the focus from where it is.
+        const QPoint middle = caption->mapTo(form.get(), caption->rect().center());
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, middle);
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, middle);
+        QCOMPARE(form->windowState(), Qt::WindowNoState);
+        QCOMPARE(form->frameGeometry(), QRect(402, 375, 400, 280));
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    }
+
+    void borderShowsResizeCursors_data() {
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<Qt::CursorShape>("shape");
+        QTest::newRow("top left corner") << QPoint(1, 1) << Qt::SizeFDiagCursor;
+        QTest::newRow("left edge near the top") << QPoint(1, 12) << Qt::SizeFDiagCursor;
+        QTest::newRow("bottom right corner") << QPoint(399, 279) << Qt::SizeFDiagCursor;
+        QTest::newRow("top right corner") << QPoint(398, 1) << Qt::SizeBDiagCursor;
+        QTest::newRow("bottom left corner") << QPoint(1, 278) << Qt::SizeBDiagCursor;
+        QTest::newRow("left edge") << QPoint(1, 140) << Qt::SizeHorCursor;
+        QTest::newRow("right edge") << QPoint(398, 140) << Qt::SizeHorCursor;
+        QTest::newRow("top edge") << QPoint(200, 0) << Qt::SizeVerCursor;
+        QTest::newRow("bottom edge") << QPoint(200, 279) << Qt::SizeVerCursor;
+    }
+    void borderShowsResizeCursors() {
+        QFETCH(QPoint, position);
+        QFETCH(Qt::CursorShape, shape);
+        showActive();
+        QTest::mouseMove(form->windowHandle(), position);
+        QTRY_COMPARE(form->cursor().shape(), shape);
+        // Over the caption bar and the client area the arrow stays.
+        auto* caption = form->findChild<CaptionBar*>();
+        QCOMPARE(caption->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(form->findChild<QScrollArea*>()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void captionShowsActivation() {
+        showActive();
+        auto* caption = form->findChild<CaptionBar*>();
+        const QImage active = caption->grab().toImage();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!form->isActiveWindow());
+        const QImage inactive = caption->grab().toImage();
+        QVERIFY(active != inactive);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(caption->grab().toImage(), active);
     }
 
     void accessibleNamesFollowCaptions_data() {
@@ -699,6 +788,9 @@ class Form1Test : public QObject {
         QVERIFY(accessible->textInterface());
         QCOMPARE(accessible->textInterface()->text(0, -1), QStringLiteral("0,333333333333333"));
         QCOMPARE(accessible->textInterface()->characterCount(), 17);
+        int runStart = -1, runEnd = -1;
+        accessible->textInterface()->attributes(3, &runStart, &runEnd);
+        QCOMPARE(std::pair(runStart, runEnd), std::pair(0, 17));
         // A screen reader's mouse review: the character under a point is the one drawn there.
         QAccessibleTextInterface* text = accessible->textInterface();
         const QRect shown = QRect(form->Label1->mapToGlobal(QPoint()), form->Label1->size());
@@ -711,6 +803,83 @@ class Form1Test : public QObject {
         QCOMPARE(text->characterRect(17), QRect());
         QCOMPARE(text->offsetAtPoint(shown.topLeft() + QPoint(-1, 0)), -1);
         QCOMPARE(text->offsetAtPoint(shown.topLeft() + QPoint(0, -1)), -1);
+    }
+
+    // A screen reader reads a field's line from its attribute runs, and its text, caret and
+    // selection are the whole text's, however long the field.
+    void fieldReadByAssistiveTechnology_data() {
+        QTest::addColumn<qsizetype>("length");
+        QTest::newRow("short") << qsizetype(5);
+        QTest::newRow("held in a window") << qsizetype(200'000);
+    }
+    void fieldReadByAssistiveTechnology() {
+        QFETCH(qsizetype, length);
+        const QString whole = digits(length);
+        form->Edit2->SetText(whole);
+        form->Edit2->Select(2, 5);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form->Edit2);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QCOMPARE(accessible->text(QAccessible::Value), whole);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), int(length));
+        QCOMPARE(text->text(0, -1), whole);
+        QCOMPARE(text->text(int(length) - 3, int(length)), whole.last(3));
+        int start = -1, end = -1;
+        QCOMPARE(text->attributes(0, &start, &end), QString());
+        QCOMPARE(std::pair(start, end), std::pair(0, int(length)));
+        text->attributes(int(length), &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, int(length)));
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(2, 5));
+        QCOMPARE(text->cursorPosition(), 5);
+
+        // Edits act on the whole text, as typing would.
+        QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+        QVERIFY(editable);
+        editable->replaceText(int(length) - 2, int(length), QStringLiteral("ab"));
+        editable->insertText(0, QStringLiteral("x"));
+        editable->deleteText(1, 3);
+        QCOMPARE(form->Edit2->Text(), u'x' + whole.sliced(2, length - 4) + QStringLiteral("ab"));
+    }
+
+    void fieldCharactersWhereDrawn() {
+        showActive();
+        form->Edit1->SetText(QStringLiteral("12345,678"));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(form->Edit1)->textInterface();
+        const QRect shown(form->Edit1->mapToGlobal(QPoint()), form->Edit1->size());
+        for (int offset = 0; offset < 9; ++offset) {
+            const QRect r = text->characterRect(offset);
+            QVERIFY2(shown.contains(r), qPrintable(QString::number(offset)));
+            QCOMPARE(text->offsetAtPoint(r.center()), offset);
+            if (offset > 0)
+                QCOMPARE(r.left(), text->characterRect(offset - 1).right() + 1);
+        }
+        QCOMPARE(text->characterRect(9), QRect());
+        QCOMPARE(text->offsetAtPoint(shown.topLeft() - QPoint(1, 1)), -1);
+    }
+
+    // The button keeps the focus, so the result is also told as a notification, which a
+    // screen reader speaks wherever the focus is; a failure and Reset tell nothing.
+    void resultAnnouncedToAssistiveTechnology() {
+        showActive();
+        auto* announcement = form->Label1->findChild<Announcement*>();
+        QVERIFY(announcement);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcement);
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QCOMPARE(accessible->parent()->object(), form->Label1);
+        QVERIFY(!QAccessible::queryAccessibleInterface(form->Label1)->childCount());
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::keyClick(form->Button4, Qt::Key_Space);
+        const QString told = QStringLiteral("Результат 0,333333333333333");
+        QCOMPARE(accessible->text(QAccessible::Name), told);
+        setFields({"0", "0", "0", "0", "0"});
+        QTest::keyClick(form->Button4, Qt::Key_Space);
+        QTest::keyClick(form->Button1, Qt::Key_Space);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(accessible->text(QAccessible::Name), told);
     }
 
     void resultCopiedFromContextMenu() {

@@ -1,0 +1,234 @@
+"""The window heard through a real screen reader: Orca, with speech-dispatcher's dummy voice
+on libao's null driver (no sound device), in the private session of the desktop harness,
+where the accessibility bus runs before the program starts and the program is not told to
+join it, as in a user's session before the screen reader is turned on.
+
+    e2e_screen_reader.py PROGRAM
+
+Orca starts after the program, and the program must join the bus then. The window is driven
+with keys. What Orca said is read from the "SPEECH OUTPUT" lines of its debug file, which it
+writes out as it quits: speech for the window at all, the new result "5,75" after Space on
+"Интерполяция" (the focus staying on the button), the error box's message, and a field's
+value when the focus comes back to the window after the box. Each step waits until Orca has
+spoken, as a user listens before the next key, on what speech-dispatcher logs it was given.
+Orca, speech-dispatcher and the program must end with status 0. Every wait is bounded.
+"""
+
+import itertools
+import os
+import re
+import subprocess
+import sys
+import traceback
+
+from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, client_window,
+                             control, end_group, find, has_state, main, press, text_of, wait_for)
+
+RESULT = "5,75"
+FAILURE = "Floating point division by zero."
+# Each field of the request, and what is typed into it.
+REQUEST = (("X1", "1"), ("X", "2,5"), ("X2", "4"), ("Y1", "3,5"), ("Y2", "8"))
+
+# Qt asks the bus, for each key, whether the screen reader takes it, and gives the key to the
+# window itself when no answer comes in time: on a busy machine Orca may answer late.
+SLOW_KEY = r'QSpiApplication::keyEventError  "org\.freedesktop\.DBus\.Error\.NoReply" .*'
+
+# The voice: speech-dispatcher's dummy module through libao, whose null driver needs no sound
+# device; no second server is ever spawned.
+SPEECHD_CONF = """AudioOutputMethod "libao"
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+DisableAutoSpawn
+"""
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True, timeout=WAIT)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "50", text], check=True, timeout=WAIT)
+
+
+class SpeechServerLog:
+    """The messages speech-dispatcher has been given so far, Orca's markup taken out. At its
+    most verbose the server logs each one as it comes, which Orca's debug file does not."""
+
+    def __init__(self, scratch):
+        self.path = os.path.join(scratch, "speech-log", "speech-dispatcher.log")
+
+    def messages(self):
+        with open(self.path, errors="replace") as text:
+            return [re.sub(r"<[^>]*>", "", match.group(1))
+                    for match in re.finditer(r"Queueing message \|(.*)\| with", text.read())]
+
+    def wait_for(self, text, since):
+        """Waits until a message given after the first `since` holds `text`."""
+        wait_for(f"Orca to say {text!r}",
+                 lambda: any(text in message for message in self.messages()[since:]))
+
+
+def start_speech_server(scratch):
+    for folder in ("speech-dispatcher", "speech-log"):
+        os.makedirs(os.path.join(scratch, folder), exist_ok=True)
+    with open(os.path.join(scratch, "speech-dispatcher", "speechd.conf"), "w") as conf:
+        conf.write(SPEECHD_CONF)
+    with open(os.path.join(scratch, ".libao"), "w") as libao:
+        libao.write("default_driver=null\n")
+    # In the foreground, without an idle timeout; its socket is in the private runtime folder.
+    # It needs no locale of the session's, which may not be installed.
+    server = subprocess.Popen(
+        ["speech-dispatcher", "--run-single", "--timeout", "0", "--log-level", "5",
+         "--log-dir", os.path.join(scratch, "speech-log")], start_new_session=True,
+        env=dict(os.environ, LANG="C.UTF-8"), stdin=subprocess.DEVNULL,
+        stdout=open(os.path.join(scratch, "speech-dispatcher.out"), "w"), stderr=subprocess.STDOUT)
+    socket = os.path.join(scratch, "speech-dispatcher", "speechd.sock")
+    wait_for("speech-dispatcher's socket",
+             lambda: os.path.exists(socket) or server.poll() is not None)
+    if server.poll() is not None:
+        raise Failure(f"speech-dispatcher ended at start with {server.returncode}")
+    return server
+
+
+def start_accessibility_bus():
+    """Starts the bus as a desktop session does, before any program; nothing is enabled."""
+    status = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+         "--method", "org.freedesktop.DBus.Properties.Get", "org.a11y.Status", "IsEnabled"],
+        capture_output=True, text=True, timeout=WAIT, check=True).stdout.strip()
+    if status != "(<false>,)":
+        raise Failure(f"the accessibility bus is enabled before the screen reader: {status}")
+
+
+def quit_orca(orca, fields):
+    """Orca quits on SIGTERM as on its own command, writing out its debug file; it handles the
+    signal as it next runs code of its own, on an event it hears, so each try moves the focus
+    to one of `fields` through the accessibility bus (a key would wait on Orca as it quits)."""
+    orca.terminate()
+    turns = itertools.cycle(fields)
+
+    def ended():
+        if orca.poll() is None:
+            next(turns).queryComponent().grabFocus()
+        return orca.poll() is not None
+
+    wait_for("Orca to quit", ended)
+    if orca.returncode != 0:
+        raise Failure(f"Orca ended with {orca.returncode}")
+
+
+def spoken(log):
+    """What Orca said, in order, from its debug file."""
+    with open(log, errors="replace") as text:
+        return re.findall(r"SPEECH OUTPUT: '([^'\n]*)'", text.read())
+
+
+def after(lines, start, what, test):
+    """The index of the first line from `start` on that passes `test`; fails naming `what`."""
+    for index in range(start, len(lines)):
+        if test(lines[index]):
+            return index
+    raise Failure(f"Orca did not say {what}; from there on it said:\n" + "\n".join(lines[start:]))
+
+
+def inside(program, scratch):
+    server = orca = None
+    try:
+        with Desktop(scratch) as desktop:
+            server = start_speech_server(scratch)
+            start_accessibility_bus()
+            app = desktop.launch(program, accessible=False, expected=(SLOW_KEY,))
+            window = wait_for("the main window", lambda: client_window(pid=app.pid))
+            log = os.path.join(scratch, "orca-debug.out")
+            orca = subprocess.Popen(
+                ["orca", "--user-prefs", os.path.join(scratch, "orca"), "--debug-file", log],
+                start_new_session=True, stdin=subprocess.DEVNULL,
+                stdout=open(os.path.join(scratch, "orca.out"), "w"), stderr=subprocess.STDOUT)
+            # Orca is on the bus itself once it is up and listening; a key pressed before
+            # then, while it registers its key listener, would stall both it and the bus.
+            accessible_application("orca")
+            fields = drive(app, window, SpeechServerLog(scratch))
+            quit_orca(orca, (fields["X"], fields["X1"]))
+            press(control(accessible_application(pid=app.pid), "push button", "Выход"))
+            if app.wait(timeout=WAIT) != 0:
+                raise Failure(f"the program ended with {app.returncode}")
+            check_speech(spoken(log))
+            server.terminate()
+            if server.wait(timeout=WAIT) != 0:
+                raise Failure(f"speech-dispatcher ended with {server.returncode}")
+            print("screen reader: passed")
+            return 0
+    except Exception as failure:
+        traceback.print_exc()
+        print(f"screen reader: FAILED: {failure!r}", file=sys.stderr)
+        return 1
+    finally:
+        end_group(orca)
+        end_group(server)
+
+
+def drive(app, window, speech):
+    import pyatspi
+
+    # The program joins once Orca has turned the bus's status on.
+    root = accessible_application(pid=app.pid)
+    frame = control(root, "frame", TITLE)
+    fields = {name: control(frame, "text", name) for name in dict(REQUEST)}
+    result = control(frame, "label", "Результат")
+    interpolate = control(frame, "push button", "Интерполяция")
+
+    def focused(accessible):
+        return lambda: has_state(accessible, pyatspi.STATE_FOCUSED)
+
+    wait_for("the focus in X1", focused(fields["X1"]))
+    for index, (name, text) in enumerate(REQUEST):
+        if index:
+            keys("Tab")
+            wait_for(f"the focus in {name}", focused(fields[name]))
+        type_text(text)
+        wait_for(f"{name} to read {text!r}", lambda: text_of(fields[name]) == text)
+    keys("Tab", "Tab", "Tab")
+    wait_for("the focus on Интерполяция", focused(interpolate))
+    since = len(speech.messages())
+    keys("space")
+    wait_for(f"the result {RESULT}", lambda: text_of(result) == RESULT)
+    speech.wait_for(RESULT, since)
+
+    # X2 as X1: the request fails; then, with the focus in X1, the box's OK brings it back.
+    keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+    wait_for("the focus in X2", focused(fields["X2"]))
+    type_text("1")
+    wait_for("X2 to read '1'", lambda: text_of(fields["X2"]) == "1")
+    keys("shift+Tab", "shift+Tab")
+    wait_for("the focus in X1", focused(fields["X1"]))
+    since = len(speech.messages())
+    press(interpolate)
+    ok = control(control(root, "alert", TITLE), "push button", "OK")
+    wait_for("the focus on OK", focused(ok))
+    speech.wait_for(FAILURE, since)
+    since = len(speech.messages())
+    keys("Return")
+    wait_for("the error box to close", lambda: find(root, "alert", TITLE) is None)
+    wait_for("the focus back in X1", focused(fields["X1"]))
+    speech.wait_for("X1", since)
+    if client_window(pid=app.pid) != window:
+        raise Failure("the main window changed")
+    return fields
+
+
+def check_speech(lines):
+    if not lines:
+        raise Failure("Orca's debug file holds no speech at all")
+    at = after(lines, 0, "anything of the window, started before it",
+               lambda line: line.startswith(("X1", "X ", "Интерполяция")))
+    at = after(lines, at, "the button Интерполяция",
+               lambda line: line.startswith("Интерполяция push button"))
+    at = after(lines, at, f"the result {RESULT}", lambda line: RESULT in line)
+    at = after(lines, at, f"the message {FAILURE!r}", lambda line: FAILURE in line)
+    at = after(lines, at, "X1 with the focus back", lambda line: line.startswith("X1 "))
+    after(lines, at + 1, "X1's value '1'", lambda line: re.match(r"1\b", line))
+    print(f"screen reader: heard {len(lines)} utterances, the result, the box and X1's value")
+
+
+if __name__ == "__main__":
+    main(inside, __doc__)

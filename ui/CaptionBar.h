@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QStyleOptionTitleBar;
+
+// The caption bar the window draws itself, since the window manager draws none: the window's
+// title and nothing else (no icon, no button), in the style's own title-bar look, active or
+// inactive as the window is. A drag on it moves the window through the window manager, so
+// that its snapping and edge rules apply; a double-click or a right-click does nothing. It
+// takes no focus, and reads to assistive technology as the window's title bar.
+class CaptionBar : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CaptionBar(QWidget* window);
+
+    // The height the style gives a title bar in the window's font.
+    int Height() const;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QStyleOptionTitleBar styleOption() const;
+};
