@@ -76,7 +76,7 @@ void TForm::setColor(QPalette::ColorRole role) {
 
 void TForm::Loaded() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != scroller_ && child != frame_->Caption())
+        if (child != scroller_ && child != frame_->caption())
             scroller_->setWidget(child);
     }
     ScaleFormToScreen(this, ClientArea(), pixelsPerInch_, textHeight_);

@@ -82,7 +82,7 @@ class BoxCloser : public QObject {
         seen_.boxText = box->text();
         seen_.title = box->windowTitle();
         if (const auto* details = box->findChild<LongTextView*>())
-            seen_.details = details->Text();
+            seen_.details = details->text();
         seen_.icon = box->icon();
         seen_.modality = box->windowModality();
         seen_.owner = box->parentWidget();
@@ -357,11 +357,11 @@ class ApplicationTest : public QObject {
             }
             auto* details = shown->findChild<LongTextView*>();
             QVERIFY(details && details->isVisible());
-            QVERIFY(details->CharactersPerRow() > 10);
+            QVERIFY(details->charactersPerRow() > 10);
             const QRect view = details->viewport()->rect();
             QRect previous;
             for (qsizetype i = 0;; ++i) {
-                const QRect character = details->CharacterRect(i);
+                const QRect character = details->characterRect(i);
                 if (character.isEmpty())
                     break;
                 if (character.left() < view.left() || character.right() > view.right() ||
@@ -370,13 +370,13 @@ class ApplicationTest : public QObject {
                 previous = character;
             }
             QTest::keyClick(details, Qt::Key_End);
-            lastCharacter = details->CharacterRect(message.size() - 1);
-            const QPoint from = details->CharacterRect(message.size() - 30).center();
-            const QPoint to = details->CharacterRect(message.size() - 20).center();
+            lastCharacter = details->characterRect(message.size() - 1);
+            const QPoint from = details->characterRect(message.size() - 30).center();
+            const QPoint to = details->characterRect(message.size() - 20).center();
             QTest::mousePress(details->viewport(), Qt::LeftButton, {}, from);
             QTest::mouseMove(details->viewport(), to);
             QTest::mouseRelease(details->viewport(), Qt::LeftButton, {}, to);
-            selected = details->SelectedText();
+            selected = details->selectedText();
             primary = QGuiApplication::clipboard()->text(QClipboard::Selection);
             QAccessibleTextInterface* read =
                 QAccessible::queryAccessibleInterface(details)->textInterface();

@@ -674,7 +674,8 @@ class Form1Test : public QObject {
         // Both follow the screen's resolution as the window's text does.
         const qreal scale = form->logicalDpiY() / 96.0;
         QVERIFY(border >= qFloor(4 * scale) && caption->height() >= qFloor(18 * scale));
-        QCOMPARE(caption->geometry(), QRect(border, border, 400 - 2 * border, caption->Height()));
+        QCOMPARE(caption->geometry(),
+                 QRect(border, border, 400 - 2 * border, caption->barHeight()));
         QVERIFY(caption->height() >= QFontMetrics(form->font()).height());
         QCOMPARE(scroller->geometry(),
                  QRect(border, caption->geometry().bottom() + 1, 400 - 2 * border,
