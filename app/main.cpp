@@ -7,7 +7,7 @@ int main(int argc, char* argv[]) {
     ChooseWindowSystem(argc, argv);
     PlatformStart start;
     TApplication application(argc, argv);
-    start.Started();
+    start.started();
     SetUpApplication(application);
     return application.Run();
 }
