@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the format check, then the whole suite on each
 # build variant, then native against portable and aarch64 builds of interpolate.
-# --quick: the default build alone.
+# --quick: the quick build alone (the core's asserts checked, no benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 presets=(default asan portable aarch64 fuzz)
 groups=(build gui test guitest package cross fuzz bench)
 if [[ ${1:-} == --quick ]]; then
-  presets=(default)
-  groups=(build gui test guitest package bench)
+  presets=(quick)
+  groups=(build gui test guitest package)
 fi
 
 scripts/install-deps.sh "${groups[@]}"

@@ -88,7 +88,7 @@ class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextI
 class MessageTextAccessible : public ReadOnlyTextAccessible {
   public:
     explicit MessageTextAccessible(MessageText* message)
-        : ReadOnlyTextAccessible(message, QAccessible::StaticText), text_(message->Text()) {}
+        : ReadOnlyTextAccessible(message, QAccessible::StaticText), text_(message->text()) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -140,19 +140,19 @@ class LongTextAccessible : public ReadOnlyTextAccessible {
         : ReadOnlyTextAccessible(view, QAccessible::EditableText) {}
 
     void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = static_cast<int>(view()->SelectionStart());
-        *endOffset = static_cast<int>(view()->SelectionEnd());
+        *startOffset = static_cast<int>(view()->selectionStart());
+        *endOffset = static_cast<int>(view()->selectionEnd());
     }
     void setSelection(int, int startOffset, int endOffset) override {
-        view()->Select(startOffset, endOffset);
+        view()->select(startOffset, endOffset);
     }
 
   protected:
-    const QString& whole() const override { return view()->Text(); }
+    const QString& whole() const override { return view()->text(); }
     QWidget* widgetArea() const override { return view()->viewport(); }
-    QRect localCharacterRect(int offset) const override { return view()->CharacterRect(offset); }
+    QRect localCharacterRect(int offset) const override { return view()->characterRect(offset); }
     int localOffsetAt(const QPoint& point) const override {
-        return static_cast<int>(view()->OffsetAt(point));
+        return static_cast<int>(view()->offsetAt(point));
     }
 
   private:

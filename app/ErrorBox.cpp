@@ -102,7 +102,7 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
         const QMargins margins = grid->contentsMargins();
         const int besideText = margins.left() + margins.right() + icon->sizeHint().width() +
                                kIndentBesideIcon + 2 * qMax(grid->horizontalSpacing(), 0);
-        message->SetWidest(
+        message->setWidest(
             qMax(qMin(screen->availableGeometry().width() / 2, 500) - besideText, kNarrowestText));
     }
     // A click selects the text or opens the details but leaves the focus on OK, so Enter and

@@ -42,17 +42,17 @@ LongTextView::LongTextView(const QString& text, QWidget* parent)
     verticalScrollBar()->setSingleStep(1);
 }
 
-QString LongTextView::SelectedText() const {
-    return text_.sliced(SelectionStart(), SelectionEnd() - SelectionStart());
+QString LongTextView::selectedText() const {
+    return text_.sliced(selectionStart(), selectionEnd() - selectionStart());
 }
 
-void LongTextView::Select(qsizetype anchor, qsizetype position) {
+void LongTextView::select(qsizetype anchor, qsizetype position) {
     anchor_ = qBound<qsizetype>(0, anchor, text_.size());
     position_ = qBound<qsizetype>(0, position, text_.size());
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextSelectionEvent event(this, static_cast<int>(SelectionStart()),
-                                            static_cast<int>(SelectionEnd()));
+        QAccessibleTextSelectionEvent event(this, static_cast<int>(selectionStart()),
+                                            static_cast<int>(selectionEnd()));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -143,8 +143,8 @@ void LongTextView::paintEvent(QPaintEvent*) {
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
-    const qsizetype from = SelectionStart();
-    const qsizetype to = SelectionEnd();
+    const qsizetype from = selectionStart();
+    const qsizetype to = selectionEnd();
     forEachShownRow([&](QTextLayout& layout, qsizetype start, qreal top) {
         QList<QTextLayout::FormatRange> selections;
         const qsizetype end = start + layout.text().size();
@@ -158,7 +158,7 @@ void LongTextView::paintEvent(QPaintEvent*) {
     });
 }
 
-qsizetype LongTextView::OffsetAt(const QPoint& point) const {
+qsizetype LongTextView::offsetAt(const QPoint& point) const {
     qsizetype found = -1;
     qsizetype lastShown = 0;
     forEachShownRow([&](QTextLayout& layout, qsizetype start, qreal top) {
@@ -176,7 +176,7 @@ qsizetype LongTextView::OffsetAt(const QPoint& point) const {
     return found >= 0 ? found : lastShown;
 }
 
-QRect LongTextView::CharacterRect(qsizetype offset) const {
+QRect LongTextView::characterRect(qsizetype offset) const {
     QRect rect;
     forEachShownRow([&](QTextLayout& layout, qsizetype start, qreal top) {
         const qsizetype inRow = offset - start;
@@ -220,8 +220,8 @@ void LongTextView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     selecting_ = true;
-    const qsizetype at = OffsetAt(event->position().toPoint());
-    Select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
+    const qsizetype at = offsetAt(event->position().toPoint());
+    select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
 }
 
 void LongTextView::mouseMoveEvent(QMouseEvent* event) {
@@ -234,7 +234,7 @@ void LongTextView::mouseMoveEvent(QMouseEvent* event) {
     else if (at.y() >= viewport()->height())
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     const QPoint inView(at.x(), qBound(0, at.y(), viewport()->height() - 1));
-    Select(anchor_, OffsetAt(inView));
+    select(anchor_, offsetAt(inView));
 }
 
 void LongTextView::mouseReleaseEvent(QMouseEvent* event) {
@@ -244,8 +244,8 @@ void LongTextView::mouseReleaseEvent(QMouseEvent* event) {
     }
     selecting_ = false;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (SelectionEnd() > SelectionStart() && clipboard->supportsSelection())
-        clipboard->setText(SelectedText(), QClipboard::Selection);
+    if (selectionEnd() > selectionStart() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
 }
 
 void LongTextView::scrollContentsBy(int, int) {

@@ -19,16 +19,16 @@ class LongTextView : public QAbstractScrollArea {
   public:
     explicit LongTextView(const QString& text, QWidget* parent = nullptr);
 
-    const QString& Text() const { return text_; }
-    qsizetype SelectionStart() const { return qMin(anchor_, position_); }
-    qsizetype SelectionEnd() const { return qMax(anchor_, position_); }
-    QString SelectedText() const;
-    void Select(qsizetype anchor, qsizetype position);
+    const QString& text() const { return text_; }
+    qsizetype selectionStart() const { return qMin(anchor_, position_); }
+    qsizetype selectionEnd() const { return qMax(anchor_, position_); }
+    QString selectedText() const;
+    void select(qsizetype anchor, qsizetype position);
     // The character at `point` of the viewport, or the nearest one in view.
-    qsizetype OffsetAt(const QPoint& point) const;
+    qsizetype offsetAt(const QPoint& point) const;
     // The rectangle of the character at `offset` in the viewport, empty when not in view.
-    QRect CharacterRect(qsizetype offset) const;
-    qsizetype CharactersPerRow() const { return perRow_; }
+    QRect characterRect(qsizetype offset) const;
+    qsizetype charactersPerRow() const { return perRow_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

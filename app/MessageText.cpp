@@ -33,7 +33,7 @@ MessageText::MessageText(const QString& text, QWidget* parent) : QTextEdit(paren
     setSizePolicy(policy);
 }
 
-void MessageText::SetWidest(int widest) {
+void MessageText::setWidest(int widest) {
     widest_ = widest;
     updateGeometry();
 }

@@ -15,8 +15,8 @@ class MessageText : public QTextEdit {
   public:
     explicit MessageText(const QString& text, QWidget* parent = nullptr);
 
-    const QString& Text() const { return text_; }
-    void SetWidest(int widest);
+    const QString& text() const { return text_; }
+    void setWidest(int widest);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

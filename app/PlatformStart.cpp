@@ -50,7 +50,7 @@ PlatformStart::~PlatformStart() {
     release();
 }
 
-void PlatformStart::Started() {
+void PlatformStart::started() {
     release();
 }
 

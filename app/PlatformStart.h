@@ -9,7 +9,7 @@
 // The start of the window system, watched. Qt ends a program whose window system cannot
 // start (no display, a platform plugin that is missing or cannot connect) by aborting, after
 // a text that tells the user to reinstall it. From the construction of this object until
-// Started(), the program's standard error is held back and Qt's messages are read: should no
+// started(), the program's standard error is held back and Qt's messages are read: should no
 // platform start, or the one that started end the program finding nothing to show windows
 // on, the program writes one line, "interpolation: cannot open a display: ...", naming the
 // platforms tried and why each failed, and exits with status 1; once one has started, what was
@@ -22,7 +22,7 @@ class PlatformStart {
     PlatformStart(const PlatformStart&) = delete;
     PlatformStart& operator=(const PlatformStart&) = delete;
 
-    void Started();
+    void started();
 
   private:
     static void message(QtMsgType type, const QMessageLogContext& context, const QString& text);

@@ -16,7 +16,7 @@ RegionDesktop RegionDesktopOf(const QString& currentDesktop) {
 std::unique_ptr<RegionWatch> StartRegionWatch(RegionWatch::Changed changed) {
     switch (RegionDesktopOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))) {
     case RegionDesktop::Gnome:
-        return GnomeRegionWatch::Start(std::move(changed));
+        return GnomeRegionWatch::start(std::move(changed));
     case RegionDesktop::Plasma:
         return std::make_unique<PlasmaRegionWatch>(std::move(changed));
     case RegionDesktop::None:

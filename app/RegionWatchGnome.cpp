@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
-std::unique_ptr<GnomeRegionWatch> GnomeRegionWatch::Start(Changed changed) {
+std::unique_ptr<GnomeRegionWatch> GnomeRegionWatch::start(Changed changed) {
     // Found from the program's own folder, so that an installation works wherever its
     // prefix is. The module stays loaded: GObject types cannot be unregistered.
     QLibrary module(QCoreApplication::applicationDirPath() +

@@ -10,7 +10,7 @@ class GnomeRegionWatch : public RegionWatch {
   public:
     // Opens the module from the program's library folder and starts it; null, quietly, when
     // the module or the settings schema is missing.
-    static std::unique_ptr<GnomeRegionWatch> Start(Changed changed);
+    static std::unique_ptr<GnomeRegionWatch> start(Changed changed);
     ~GnomeRegionWatch() override;
 
   private:

@@ -8,7 +8,7 @@ int main(int argc, char* argv[]) {
     ChooseWindowSystem(argc, argv);
     PlatformStart start;
     TApplication application(argc, argv);
-    start.Started();
+    start.started();
     SetUpApplication(application);
     const int code = application.Run();
     EndNowOnWayland(code);

@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::cout << '\n';
-    const bool withinBudgets = reporter.PrintBudgets(std::cout);
+    const bool withinBudgets = reporter.printBudgets(std::cout);
     benchmark::Shutdown();
     const char* enforce = std::getenv("ENFORCE_BUDGETS");
     const bool binding = enforce && std::strcmp(enforce, "1") == 0;
-    if (reporter.AnyError()) {
+    if (reporter.anyError()) {
         std::cerr << "core_benchmarks: a benchmark stopped with an error\n";
         return 1;
     }

@@ -4,12 +4,13 @@
 // with the caret where it fell, and the time from a click on "Интерполяция" until the error
 // box is up; then, in the box, the time a click on its details button takes until the whole
 // message is shown, the processor time the box takes while they stay open, and the time a key
-// that scrolls them takes until repainted. Prints "idle_ms_per_s key_ms field_click_ms
-// click_ms details_ms details_idle_ms_per_s details_key_ms" on one line; bench/bigfield.sh
-// runs it under Xvfb and judges the medians.
+// that scrolls them takes until repainted. Prints one sample a line, "MEASURE MILLISECONDS"
+// (idle and details_idle: milliseconds a second); bench/bigfield.sh runs it under Xvfb and
+// judges the median of each measure.
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
 
+#include "Startup.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -53,13 +53,17 @@ bool waitFor(const std::function<bool()>& condition) {
     return true;
 }
 
+void pressKey(QWidget* field, Qt::Key key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::sendEvent(field, &release);
+}
+
 double typeOneKey(QWidget* field) {
     QElapsedTimer timer;
     timer.start();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
-    QCoreApplication::sendEvent(field, &press);
-    QCoreApplication::sendEvent(field, &release);
+    pressKey(field, Qt::Key_8, QStringLiteral("8"));
     field->repaint();
     return double(timer.nsecsElapsed()) * 1e-6;
 }
@@ -79,16 +83,11 @@ double clickInField(QWidget* field) {
     return double(timer.nsecsElapsed()) * 1e-6;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // What the box's details cost: opening them, idling with them open, a key that scrolls them.
 struct DetailsTimes {
     double openMs = -1;
     double idleMsPerSecond = -1;
-    double keyMs = -1;
+    std::vector<double> keyMs;
 };
 
 double idleMsPerSecond(int ms) {
@@ -116,18 +115,13 @@ DetailsTimes timeDetails(QMessageBox* box) {
     auto* details = box->findChild<QAbstractScrollArea*>(QStringLiteral("details"));
     if (!details)
         return times;
-    std::vector<double> keys;
     for (int i = 0; i < 5; ++i) {
         timer.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
-        QCoreApplication::sendEvent(details, &press);
-        QCoreApplication::sendEvent(details, &release);
+        pressKey(details, Qt::Key_PageDown);
         box->repaint();
-        keys.push_back(double(timer.nsecsElapsed()) * 1e-6);
+        times.keyMs.push_back(double(timer.nsecsElapsed()) * 1e-6);
         runFor(50);
     }
-    times.keyMs = median(keys);
     return times;
 }
 
@@ -163,8 +157,7 @@ double clickUntilBox(QWidget* button, DetailsTimes& details) {
 int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
     const qsizetype characters = argc > 1 ? std::atoll(argv[1]) : 10'000'000;
-    application.SetTitle(QStringLiteral("Интерполяция"));
-    application.CreateForm(Form1);
+    SetUpApplication(application);
     Form1->show();
     if (!waitFor([] { return Form1->isActiveWindow(); })) {
         std::fprintf(stderr, "big_field: the window never became active\n");
@@ -173,23 +166,23 @@ int main(int argc, char* argv[]) {
     // What a paste leaves: the field focused by the mouse, the caret after the last character.
     // A letter at the end makes the request fail with the whole field in its message.
     TEdit* field = Form1->Edit5;
-    field->setText(QString(characters - 1, u'7') + u'x');
+    field->SetText(QString(characters - 1, u'7') + u'x');
     field->setFocus(Qt::MouseFocusReason);
-    field->end(false);
+    field->SetSelStart(field->Text().size());
     runFor(1000);
 
     const double idle = idleMsPerSecond(3000);
 
     std::vector<double> keys;
     for (int i = 0; i < 5; ++i) {
-        field->end(false);
+        field->SetSelStart(field->Text().size());
         keys.push_back(typeOneKey(field));
-        field->backspace();
+        pressKey(field, Qt::Key_Backspace);
         runFor(50);
     }
     std::vector<double> fieldClicks;
     for (int i = 0; i < 5; ++i) {
-        field->end(false);
+        field->SetSelStart(field->Text().size());
         runFor(50);
         fieldClicks.push_back(clickInField(field));
         runFor(50);
@@ -201,11 +194,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "big_field: no error box\n");
         return 1;
     }
-    if (details.keyMs < 0) {
+    if (details.keyMs.empty()) {
         std::fprintf(stderr, "big_field: the error box has no details to show\n");
         return 1;
     }
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", idle, median(keys), median(fieldClicks),
-                click, details.openMs, details.idleMsPerSecond, details.keyMs);
+    const auto print = [](const char* measure, const std::vector<double>& samples) {
+        for (const double ms : samples)
+            std::printf("%s %.3f\n", measure, ms);
+    };
+    print("idle", {idle});
+    print("key", keys);
+    print("field_click", fieldClicks);
+    print("click", {click});
+    print("details", {details.openMs});
+    print("details_idle", {details.idleMsPerSecond});
+    print("details_key", details.keyMs);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "Budgets.h"
 
-#include <algorithm>
-#include <cstdio>
+#include "BudgetLine.h"
+
 #include <optional>
 #include <unistd.h>
 
@@ -17,12 +17,6 @@ struct Budget {
 std::vector<Budget>& budgets() {
     static std::vector<Budget> registered;
     return registered;
-}
-
-std::string formatted(const char* format, double value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 } // namespace
@@ -48,28 +42,23 @@ void BudgetReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.error_occurred || run.iterations == 0)
             continue;
         const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        // Repeated runs are judged by the library's own median of them.
         if (run.run_type == Run::RT_Iteration)
-            secondsPerIteration_[run.benchmark_name()].push_back(seconds);
+            seconds_.try_emplace(run.run_name.str(), seconds);
         else if (run.aggregate_name == "median")
-            medianSeconds_[run.run_name.str()] = seconds;
+            seconds_.insert_or_assign(run.run_name.str(), seconds);
     }
 }
 
 bool BudgetReporter::secondsOf(const std::string& benchmark, double& seconds) const {
-    if (const auto median = medianSeconds_.find(benchmark); median != medianSeconds_.end()) {
-        seconds = median->second;
-        return true;
-    }
-    const auto found = secondsPerIteration_.find(benchmark);
-    if (found == secondsPerIteration_.end())
+    const auto found = seconds_.find(benchmark);
+    if (found == seconds_.end())
         return false;
-    std::vector<double> times = found->second;
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    seconds = times[times.size() / 2];
+    seconds = found->second;
     return true;
 }
 
-bool BudgetReporter::PrintBudgets(std::ostream& out) const {
+bool BudgetReporter::printBudgets(std::ostream& out) const {
     bool allWithin = true;
     for (const Budget& budget : budgets()) {
         double numerator = 0;
@@ -79,17 +68,15 @@ bool BudgetReporter::PrintBudgets(std::ostream& out) const {
         const bool isTime = budget.denominator.empty();
         if (!isTime && !secondsOf(budget.denominator, denominator))
             continue;
-        const double figure = isTime ? numerator : numerator / denominator;
-        out << budget.what << ": "
-            << (isTime ? formatted("%.3f ms", figure * 1e3) : formatted("%.3f", figure));
-        if (budget.limit) {
-            const bool within = figure <= *budget.limit;
-            allWithin = allWithin && within;
-            out << (isTime ? formatted(" (budget: at most %.0f ms)", *budget.limit * 1e3)
-                           : formatted(" (budget: at most %.2f)", *budget.limit))
-                << (within ? "  ok" : "  OVER BUDGET");
+        if (isTime) {
+            std::optional<double> limitMs;
+            if (budget.limit)
+                limitMs = *budget.limit * 1e3;
+            allWithin &= PrintBudgetLine(out, budget.what, numerator * 1e3, limitMs,
+                                         BudgetSense::atMost, "ms");
+        } else {
+            allWithin &= PrintBudgetLine(out, budget.what, numerator / denominator, budget.limit);
         }
-        out << '\n';
     }
     return allWithin;
 }

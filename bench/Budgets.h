@@ -18,22 +18,20 @@ void RegisterRatio(std::string what, std::string numerator, std::string denomina
 // time(benchmark) at most atMostSeconds.
 void RegisterTime(std::string what, std::string benchmark, double atMostSeconds);
 
-// The console output as usual, keeping the CPU time per iteration of every run (the median
-// over repetitions) to judge the budgets by at the end.
+// The console output as usual, keeping the CPU time per iteration of every benchmark (the
+// median over repetitions, when repeated) to judge the budgets by at the end.
 class BudgetReporter : public benchmark::ConsoleReporter {
   public:
     BudgetReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
     // One line per budget whose benchmarks ran, as the benchmark scripts print theirs:
     // "WHAT: FIGURE (budget: at most LIMIT)  ok" or "OVER BUDGET". False if one is over.
-    bool PrintBudgets(std::ostream& out) const;
+    bool printBudgets(std::ostream& out) const;
     // A benchmark stopped with an error: its figures mean nothing.
-    bool AnyError() const { return anyError_; }
+    bool anyError() const { return anyError_; }
 
   private:
-    std::map<std::string, std::vector<double>> secondsPerIteration_;
-    // With --benchmark_report_aggregates_only only the aggregates are reported.
-    std::map<std::string, double> medianSeconds_;
+    std::map<std::string, double> seconds_;
     bool anyError_ = false;
     bool secondsOf(const std::string& benchmark, double& seconds) const;
 };

@@ -28,7 +28,9 @@ while [[ $# -gt 0 && $1 == --* ]]; do
 done
 build=${1:-$(dirname "$0")/../build/default}
 program=$build/bench/big_field
-[[ -x $program ]] || { echo "bigfield.sh: $program is not built" >&2; exit 1; }
+for built in "$program" "$build/bench/budget_line"; do
+  [[ -x $built ]] || { echo "bigfield.sh: $built is not built" >&2; exit 1; }
+done
 
 script=bigfield.sh
 source "$(dirname "$0")/private-desktop.sh"
@@ -39,9 +41,10 @@ for ((run = 0; run < runs; ++run)); do
     { echo "bigfield.sh: big_field failed" >&2; cat "$work/program.log" >&2; exit 1; }
 done
 
-column() { cut -d' ' -f"$1" "$work/runs" | median; }
-idle=$(column 1) key=$(column 2) field_click=$(column 3) click=$(column 4)
-details=$(column 5) details_idle=$(column 6) details_key=$(column 7)
+# The median of one measure over every sample of every run.
+measure() { awk -v name="$1" '$1 == name { print $2 }' "$work/runs" | median; }
+idle=$(measure idle) key=$(measure key) field_click=$(measure field_click) click=$(measure click)
+details=$(measure details) details_idle=$(measure details_idle) details_key=$(measure details_key)
 printf "a field of %d characters, median of %d runs:\n" "$characters" "$runs"
 print_ratio "idle with the field focused, processor ms per second" "$idle" 1
 print_ratio "a typed key until the field is repainted, ms" "$key" 100

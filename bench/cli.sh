@@ -32,7 +32,7 @@ build=${1:-$(dirname "$0")/../build/default}
 
 tool=$build/tools/interpolate
 baseline=$build/bench/interpolate_baseline
-for program in "$tool" "$baseline" "$build/bench/write_requests"; do
+for program in "$tool" "$baseline" "$build/bench/write_requests" "$build/bench/budget_line"; do
   [[ -x $program ]] || { echo "cli.sh: $program is not built" >&2; exit 1; }
 done
 

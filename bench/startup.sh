@@ -44,7 +44,7 @@ build=${1:-$(dirname "$0")/../build/default}
 measure=$build/bench/measure_startup
 minimal=$build/bench/minimal_window
 calculator=$build/app/interpolation
-for program in "$measure" "$minimal"; do
+for program in "$measure" "$minimal" "$build/bench/budget_line"; do
   [[ -x $program ]] || { echo "startup.sh: $program is not built" >&2; exit 1; }
 done
 if [[ ! -x $calculator ]]; then

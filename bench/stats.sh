@@ -1,4 +1,4 @@
-# Sourced by the benchmark scripts: the median of their runs and the one way they print a
+# Sourced by the benchmark scripts: the one median of their runs, and the one way to print a
 # figure against its budget.
 
 # The median of the numbers on standard input, one per line.
@@ -6,12 +6,9 @@ median() {
   sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# print_ratio WHAT RATIO BUDGET [at-least]: one line, "WHAT: RATIO (budget: at most BUDGET)"
-# and "ok" or "OVER BUDGET"; with at-least the ratio must reach the budget instead.
+# print_ratio WHAT FIGURE BUDGET [at-least]: one line, "WHAT: FIGURE (budget: at most BUDGET)"
+# and "ok" or "OVER BUDGET"; with at-least the figure must reach the budget instead. Printed by
+# budget_line, the code that prints core_benchmarks' figures, from the build folder $build.
 print_ratio() {
-  awk -v what="$1" -v ratio="$2" -v budget="$3" -v sense="${4:-at-most}" 'BEGIN {
-    if (sense == "at-least") { ok = ratio >= budget; words = "at least" }
-    else { ok = ratio <= budget; words = "at most" }
-    printf "%s: %.3f (budget: %s %.2f)  %s\n", what, ratio, words, budget, ok ? "ok" : "OVER BUDGET"
-  }'
+  "$build/bench/budget_line" "$@"
 }

@@ -62,49 +62,59 @@ Reckoning reckon(const std::string_view (&texts)[kFields], char decimalSeparator
     return {Failure::none, 0, Extended::fromDouble(*rounded)};
 }
 
+// The two forms of a request share the one switch below, and differ only in what they do
+// with a failure: Throw throws it, Return gives it back as the outcome.
+struct Throw {
+    template <typename Failure, typename... Arguments>
+    [[noreturn, gnu::always_inline]] static std::string fail(Arguments... arguments) {
+        throw Failure(arguments...);
+    }
+};
+
+struct Return {
+    template <typename Failure, typename... Arguments>
+    [[gnu::always_inline]] static InterpolationOutcome fail(Arguments... arguments) {
+        return Failure(arguments...);
+    }
+};
+
+// Inlined into each form, so that a failure is thrown from the request's own frame with
+// nothing alive in it to destroy: every frame and every clean-up the unwinder meets between
+// there and the caller's catch costs about as much as a whole request.
+template <typename Form>
+[[gnu::always_inline]] inline auto answer(const std::string_view (&texts)[kFields],
+                                          char decimalSeparator) {
+    using Answer = decltype(Form::template fail<EZeroDivide>());
+    const Reckoning request = reckon(texts, decimalSeparator);
+    switch (request.failure) {
+    case Failure::none:
+        break;
+    case Failure::notANumber:
+        return Form::template fail<EConvertError>(texts[request.field]);
+    case Failure::zeroDivide:
+        return Form::template fail<EZeroDivide>();
+    case Failure::invalidOp:
+        return Form::template fail<EInvalidOp>();
+    case Failure::overflow:
+        return Form::template fail<EOverflow>();
+    }
+    return Answer(NumberToText(request.y, decimalSeparator));
+}
+
 } // namespace
 
 std::string InterpolateFields(std::string_view x1Text, std::string_view xText,
                               std::string_view x2Text, std::string_view y1Text,
                               std::string_view y2Text, char decimalSeparator) {
     const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
-    const Reckoning request = reckon(texts, decimalSeparator);
-    // Each failure is thrown from this frame with nothing alive in it to destroy: every
-    // frame and every clean-up the unwinder meets between here and the caller's catch costs
-    // about as much as a whole request.
-    switch (request.failure) {
-    case Failure::none:
-        break;
-    case Failure::notANumber:
-        throw EConvertError(texts[request.field]);
-    case Failure::zeroDivide:
-        throw EZeroDivide();
-    case Failure::invalidOp:
-        throw EInvalidOp();
-    case Failure::overflow:
-        throw EOverflow();
-    }
-    return NumberToText(request.y, decimalSeparator);
+    return answer<Throw>(texts, decimalSeparator);
 }
 
 InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::string_view xText,
                                               std::string_view x2Text, std::string_view y1Text,
                                               std::string_view y2Text, char decimalSeparator) {
     const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
-    const Reckoning request = reckon(texts, decimalSeparator);
-    switch (request.failure) {
-    case Failure::none:
-        break;
-    case Failure::notANumber:
-        return EConvertError(texts[request.field]);
-    case Failure::zeroDivide:
-        return EZeroDivide();
-    case Failure::invalidOp:
-        return EInvalidOp();
-    case Failure::overflow:
-        return EOverflow();
-    }
-    return NumberToText(request.y, decimalSeparator);
+    return answer<Return>(texts, decimalSeparator);
 }
 
 std::string OutcomeLine(InterpolationOutcome outcome) {

@@ -19,14 +19,20 @@
 // (64-bit significand, all exceptions masked).
 class X87Extended {
   public:
+    static constexpr uint16_t kSignBit = 0x8000;
     static constexpr int kMaxExp = 0x7FFF; // the exponent field: infinities and NaNs
     static constexpr int kBias = 16383;
+    static constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 
     X87Extended() = default;
 
     // The memory layout of the format: significand with its explicit integer bit,
-    // then sign and 15-bit biased exponent.
+    // then sign and 15-bit biased exponent. Requires a canonical encoding: the integer bit is
+    // set exactly when the exponent field is not zero (the processor takes the others, the
+    // unnormals and pseudo-denormals, differently or not at all, and the software model has
+    // none of them).
     static X87Extended fromBits(uint64_t sig, uint16_t signExp) {
+        assert(isCanonical(sig, signExp));
         unsigned char bytes[sizeof(long double)] = {};
         std::memcpy(bytes, &sig, 8);
         std::memcpy(bytes + 8, &signExp, 2);
@@ -36,8 +42,10 @@ class X87Extended {
     }
     // Read straight from a row in memory, whose layout is the format's own: one load, with
     // no copy assembled on the way (a reload of that copy would wait for its stores).
+    // The same rule holds.
     static X87Extended fromBits(const ExtendedBits& bits) {
         static_assert(sizeof(ExtendedBits) == sizeof(long double));
+        assert(isCanonical(bits.sig, bits.signExp));
         X87Extended z;
         std::memcpy(&z.v_, &bits, sizeof z.v_);
         return z;
@@ -88,7 +96,7 @@ class X87Extended {
     bool isInf() const { return std::isinf(v_); }
     // From the bits, which a value passed in memory already has there; the processor's own
     // test (fxam) would wait on reading its status word.
-    bool isNegative() const { return signExp() & 0x8000; }
+    bool isNegative() const { return signExp() & kSignBit; }
     // Requires a finite non-zero value: b with 2^b <= |a| < 2^(b+1).
     // Read from the bits: std::ilogb is a library call, a tenth of a whole conversion.
     int binaryExponent() const {
@@ -105,6 +113,10 @@ class X87Extended {
 
   private:
     explicit X87Extended(long double v) : v_(v) {}
+
+    static constexpr bool isCanonical(uint64_t sig, uint16_t signExp) {
+        return ((signExp & kMaxExp) != 0) == ((sig & kIntegerBit) != 0);
+    }
 
     // An integral value below 2^63 as an integer, stored by the processor's conversion. For
     // an integral value the conversion is exact whatever the rounding mode, so it is taken

@@ -4,7 +4,7 @@
 
 // What the fields of a request read as and what whole requests give: one table for the
 // core's tests, the model's self-check and the fuzzer's seed corpus (written from here by
-// fuzz_corpus_writer). Each row names the edge it sits on.
+// write_fuzz_corpus). Each row names the edge it sits on.
 
 // A text read as a number: the extended value's bits as extendedHex writes them, and that
 // value rounded to double as a hexfloat, or "overflow" where only that rounding fails; both
@@ -48,6 +48,12 @@ inline const ReadingCase kReadingTable[] = {
     // An extended subnormal.
     {"1E-4940", ',', "0x0000000663278E62:0x0000", "0x0p+0"},
     {"1E-4999", ',', "0x0000000000000000:0x0000", "0x0p+0"},
+    // Scaled by 10^-5120 or less is zero, whatever the digits: here 10^200 * 10^-5120, a
+    // normal extended number were it worked out. One power of ten less is still worked out.
+    {"1" + std::string(200, '0') + "," + std::string(121, '0') + "E-4999", ',',
+     "0x0000000000000000:0x0000", "0x0p+0"},
+    {"1" + std::string(200, '0') + "," + std::string(120, '0') + "E-4999", ',',
+     "0x8617645DB44028C0:0x01B9", "0x0p+0"},
     {"1," + std::string(4932, '0'), ',', "0x8000000000000000:0x3FFF", "0x1p+0"},
     // Underflow does no harm.
     {"0," + std::string(5000, '0') + "1", ',', "0x0000000000000000:0x0000", "0x0p+0"},
@@ -106,6 +112,9 @@ inline const RequestCase kRequestTable[] = {
     {{"0", "-2", "1", "0", "1"}, ',', "-2"},               // and to the left
     {{"3", "1", "0", "1", "0"}, ',', "0,333333333333333"}, // X1 above X2
     {{"0", "7", "1", "5", "5"}, ',', "5"},                 // Y1 = Y2
+    // The product (Y2 - Y1) / (X2 - X1) * (X2 - X) kept extended: 4,9 is no double, and
+    // rounded to one the result would be 0,0999999999999996.
+    {{"0", "0", "1", "0,1", "5"}, ',', "0,1"},
     // X = X2 gives Y2 exactly, since the product is zero.
     {{"0", "1", "1", "0", "0,2000976225863495"}, ',', "0,20009762258635"},
     {{"1", "1", "1,5", "3", "0,2000976225863495"}, ',', "3"},

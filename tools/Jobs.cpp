@@ -21,7 +21,7 @@ Block::~Block() {
     std::free(data);
 }
 
-bool Block::Reserve(size_t wanted) {
+bool Block::reserve(size_t wanted) {
     if (wanted <= capacity)
         return true;
     // realloc moves a large block by remapping its pages, not by copying them, so growing
@@ -34,7 +34,7 @@ bool Block::Reserve(size_t wanted) {
     return true;
 }
 
-void Block::Shrink(size_t wanted) {
+void Block::shrink(size_t wanted) {
     if (capacity <= wanted || size > wanted)
         return;
     if (char* shrunk = static_cast<char*>(std::realloc(data, wanted))) {
@@ -43,11 +43,11 @@ void Block::Shrink(size_t wanted) {
     }
 }
 
-void Block::Release() {
+void Block::release() {
     std::free(data);
     data = nullptr;
     size = capacity = searched = 0;
-    answers.Release();
+    answers.release();
 }
 
 void AnswerBlock(Block& block, char separator) {
@@ -71,10 +71,10 @@ void AnswerBlock(Block& block, char separator) {
 }
 
 Workers::~Workers() {
-    Stop();
+    stop();
 }
 
-void Workers::Start(int count) {
+void Workers::start(int count) {
 #ifdef M_ARENA_MAX
     // The threads share the program's one heap. The C library would give each its own,
     // reserving 64 MB of address space apiece that it never gives back, which a limit on
@@ -116,7 +116,7 @@ bool Workers::startOne() {
     return started;
 }
 
-void Workers::Stop() {
+void Workers::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -130,7 +130,7 @@ void Workers::Stop() {
     waitingCount_ = 0;
 }
 
-void Workers::Submit(Block& block) {
+void Workers::submit(Block& block) {
     block.answered = false;
     block.onThread = false;
     if (threads_.empty()) {
@@ -145,12 +145,12 @@ void Workers::Submit(Block& block) {
     workWaiting_.notify_one();
 }
 
-bool Workers::Answered(const Block& block) {
+bool Workers::answered(const Block& block) {
     std::lock_guard lock(mutex_);
     return block.answered;
 }
 
-void Workers::WaitUntilAnswered(Block& block) {
+void Workers::waitUntilAnswered(Block& block) {
     if (threads_.empty()) {
         if (!block.answered) {
             AnswerBlock(block, separator_);

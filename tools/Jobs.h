@@ -25,11 +25,11 @@ struct Block {
     ~Block();
 
     // Makes room for at least capacity bytes; false when there is no memory for it.
-    bool Reserve(size_t capacity);
+    bool reserve(size_t capacity);
     // Gives back memory beyond capacity, when holding no more than that.
-    void Shrink(size_t capacity);
+    void shrink(size_t capacity);
     // Gives back all its memory, that of its answers too.
-    void Release();
+    void release();
 
     char* data = nullptr;
     size_t size = 0;
@@ -60,25 +60,25 @@ void AnswerBlock(Block& block, char separator);
 class Workers {
   public:
     Workers(char separator, size_t queued) : separator_(separator), waiting_(queued) {}
-    // Stop.
+    // Calls stop().
     ~Workers();
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
     // Starts up to `count` threads: as many as the system has threads and memory for,
     // none when it has none. Silent, as fewer threads answer the same lines.
-    void Start(int count);
+    void start(int count);
     // Lets the threads finish the block in hand and ends them, giving back their memory;
     // the blocks still waiting are answered by whoever waits for them.
-    void Stop();
+    void stop();
 
-    // True when blocks are answered on threads of their own, false when at once by Submit.
-    bool Threaded() const { return !threads_.empty(); }
+    // True when blocks are answered on threads of their own, false when at once by submit.
+    bool threaded() const { return !threads_.empty(); }
 
-    void Submit(Block& block);
-    bool Answered(const Block& block);
+    void submit(Block& block);
+    bool answered(const Block& block);
     // Waits until the block is answered, answering it here when no thread will.
-    void WaitUntilAnswered(Block& block);
+    void waitUntilAnswered(Block& block);
 
   private:
     struct Thread {

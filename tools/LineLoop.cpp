@@ -76,7 +76,7 @@ class LineStream {
             block = std::make_unique<Block>();
     }
 
-    int Run();
+    int run();
 
   private:
     Block& filling() { return *ring_[(oldest_ + inFlight_) % ringSize_]; }
@@ -105,7 +105,7 @@ class LineStream {
     bool atStart_ = true;
 };
 
-int LineStream::Run() {
+int LineStream::run() {
     if (!reserve(filling(), kBlockSize))
         return 1;
     int readError = 0;
@@ -173,22 +173,22 @@ bool LineStream::readBlocks(int& readError) {
 // and one thread answers from then on, as with --jobs 1. False when the run must stop:
 // memory ran out even so, or a write failed; either is reported.
 bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
-    if (block.Reserve(capacity))
+    if (block.reserve(capacity))
         return true;
     dropThreads();
     // The blocks in flight are answered first, as one thread answers a block before it
     // makes room for the next.
     for (size_t i = 0; i < inFlight_; ++i)
-        workers_.WaitUntilAnswered(*ring_[(oldest_ + i) % ringSize_]);
-    if (block.Reserve(capacity))
+        workers_.waitUntilAnswered(*ring_[(oldest_ + i) % ringSize_]);
+    if (block.reserve(capacity))
         return true;
     while (inFlight_ > keepInFlight)
         if (!writeOldest())
             return false;
     for (std::unique_ptr<Block>& other : ring_)
         if (other.get() != &block && other->size == 0)
-            other->Release();
-    if (block.Reserve(capacity))
+            other->release();
+    if (block.reserve(capacity))
         return true;
     complainOutOfMemory(nextLine_);
     return false;
@@ -200,12 +200,12 @@ bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
 // written, lest they hold the memory that an earlier line lacked.
 void LineStream::dropThreads() {
     jobs_ = 1;
-    if (!workers_.Threaded())
+    if (!workers_.threaded())
         return;
-    workers_.Stop();
+    workers_.stop();
     for (size_t i = 0; i < inFlight_; ++i) {
         Block& block = *ring_[(oldest_ + i) % ringSize_];
-        block.answers.Release();
+        block.answers.release();
         block.answered = false;
     }
 }
@@ -214,12 +214,12 @@ void LineStream::dropThreads() {
 // or more, and carries the bytes after them into the next block. The workers start with
 // the first block that more input follows.
 bool LineStream::handIn(size_t cut, bool moreToCome) {
-    if (moreToCome && jobs_ > 1 && !workers_.Threaded()) {
+    if (moreToCome && jobs_ > 1 && !workers_.threaded()) {
         // Nothing is in flight here: without the threads every block is written as soon as
         // it is handed in, so the block being filled keeps its place in the wider ring.
         // More threads than the blocks that can be in flight would only wait.
-        workers_.Start(std::min<int>(jobs_, ring_.size() - 1));
-        if (workers_.Threaded())
+        workers_.start(std::min<int>(jobs_, ring_.size() - 1));
+        if (workers_.threaded())
             ringSize_ = ring_.size();
         else
             jobs_ = 1;
@@ -237,7 +237,7 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
         if (inFlight_ + 2 > ringSize_ && !writeOldest())
             return false;
         size_t end;
-        if (workers_.Threaded()) {
+        if (workers_.threaded()) {
             // The workers need the number of each block's first line before they start.
             const Lines lines = wholeLines(block.data + block.begin, block.data + cut, kBlockLines);
             end = block.end = lines.end - block.data;
@@ -245,12 +245,12 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
             while (inFlight_ > 0 && inFlightCost_ + costOf(block) > kInFlightBudget)
                 if (!writeOldest())
                     return false;
-            workers_.Submit(block);
+            workers_.submit(block);
         } else {
             // Answered here and now: the lines are counted, and held to the limit, as they
             // are answered.
             block.end = cut;
-            workers_.Submit(block);
+            workers_.submit(block);
             end = block.end;
             nextLine_ += block.lineCount;
         }
@@ -259,7 +259,7 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
 
         Block& next = filling();
         const size_t rest = block.size - end;
-        next.Shrink(kBlockSize);
+        next.shrink(kBlockSize);
         if (!reserve(next, std::max(kBlockSize, rest), 1))
             return false;
         std::memcpy(next.data, block.data + end, rest);
@@ -276,14 +276,14 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
 // run must stop: a write failed, or memory ran out on one of its lines.
 bool LineStream::writeOldest() {
     Block& block = *ring_[oldest_];
-    workers_.WaitUntilAnswered(block);
+    workers_.waitUntilAnswered(block);
     if (block.outOfMemoryLine && block.onThread) {
         // What ran short may be the memory the threads hold, not what the line needs: the
         // block is answered again without them.
         dropThreads();
-        workers_.WaitUntilAnswered(block);
+        workers_.waitUntilAnswered(block);
     }
-    const int error = block.answers.WriteEach(
+    const int error = block.answers.writeEach(
         [this](std::string_view piece) { return WriteAll(output_, piece); });
     if (error) {
         ComplainOf("write", error);
@@ -294,14 +294,14 @@ bool LineStream::writeOldest() {
         return false;
     }
     inFlightCost_ -= costOf(block);
-    block.answers.Clear();
+    block.answers.clear();
     block.size = 0;
     // A block that held a long line gives its memory back at once, not when its turn in the
     // ring comes round again.
-    block.Shrink(kBlockSize);
+    block.shrink(kBlockSize);
     oldest_ = (oldest_ + 1) % ringSize_;
     --inFlight_;
-    if (ringSize_ > 2 && inFlight_ == 0 && !workers_.Threaded())
+    if (ringSize_ > 2 && inFlight_ == 0 && !workers_.threaded())
         narrowRing();
     return true;
 }
@@ -313,13 +313,13 @@ void LineStream::narrowRing() {
     std::swap(ring_[0], ring_[oldest_]);
     oldest_ = 0;
     for (size_t i = 2; i < ring_.size(); ++i)
-        ring_[i]->Release();
+        ring_[i]->release();
     ringSize_ = 2;
 }
 
 bool LineStream::writeAnswered() {
     // Without the threads, a block left unanswered by them is answered as it is written.
-    while (inFlight_ > 0 && (!workers_.Threaded() || workers_.Answered(*ring_[oldest_])))
+    while (inFlight_ > 0 && (!workers_.threaded() || workers_.answered(*ring_[oldest_])))
         if (!writeOldest())
             return false;
     return true;
@@ -345,5 +345,5 @@ int RunLineLoop(int input, int output, char separator, int jobs) {
         Complain("input file is output file");
         return 1;
     }
-    return LineStream(input, output, separator, jobs).Run();
+    return LineStream(input, output, separator, jobs).run();
 }

@@ -7,7 +7,7 @@ void OutputLines::reserve(size_t more) {
         text_.reserve(std::max(text_.size() + more, 2 * text_.capacity()));
 }
 
-void OutputLines::Add(std::string_view text) {
+void OutputLines::add(std::string_view text) {
     reserve(text.size() + 1);
     text_.append(text) += '\n';
 }
@@ -19,14 +19,14 @@ void OutputLines::add(const std::array<std::string_view, 3>& pieces) {
     text_ += '\n';
 }
 
-void OutputLines::Clear() {
+void OutputLines::clear() {
     if (text_.capacity() > kKeptCapacity)
         std::string().swap(text_);
     text_.clear();
     long_.clear();
 }
 
-void OutputLines::Release() {
+void OutputLines::release() {
     std::string().swap(text_);
     std::vector<LongFailure>().swap(long_);
 }

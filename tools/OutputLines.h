@@ -16,9 +16,9 @@
 class OutputLines {
   public:
     // Appends one line, LF added.
-    void Add(std::string_view text);
+    void add(std::string_view text);
     // Appends the failure's FailureLine, LF added.
-    template <class Failure> void AddFailure(Failure&& failure) {
+    template <class Failure> void addFailure(Failure&& failure) {
         if (failure.Message().size() < kLongMessage)
             return add(FailureLinePieces(failure));
         reserve(1);
@@ -28,13 +28,13 @@ class OutputLines {
     }
 
     // Forgets the lines; keeps what memory one block of short lines needs.
-    void Clear();
+    void clear();
     // Forgets the lines and gives back all their memory.
-    void Release();
+    void release();
 
     // Calls write(piece) on the text in order, without allocating, and stops at the first
     // nonzero result, which it gives back; 0 when every call gave 0.
-    template <class Write> int WriteEach(Write write) const {
+    template <class Write> int writeEach(Write write) const {
         size_t start = 0;
         for (const LongFailure& f : long_) {
             if (int error = write(std::string_view(text_).substr(start, f.offset - start)))

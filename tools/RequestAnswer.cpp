@@ -26,7 +26,7 @@ void answerMalformed(long number, std::string_view what, size_t count, OutputLin
     put(what);
     if (count > 0)
         end = std::to_chars(end, std::end(text), count).ptr;
-    out.Add(std::string_view(text, end - text));
+    out.add(std::string_view(text, end - text));
 }
 
 } // namespace
@@ -36,11 +36,11 @@ bool AnswerRequest(const FieldTexts& f, char separator, OutputLines& out) {
     InterpolationOutcome outcome =
         InterpolateFieldsOutcome(f[0], f[1], f[2], f[3], f[4], separator);
     return std::visit(Overloaded{[&](std::string& text) {
-                                     out.Add(text);
+                                     out.add(text);
                                      return true;
                                  },
                                  [&](auto& failure) {
-                                     out.AddFailure(std::move(failure));
+                                     out.addFailure(std::move(failure));
                                      return false;
                                  }},
                       outcome);

@@ -74,10 +74,10 @@ int run(int argc, char** argv) {
                             options.numbers[3], options.numbers[4]};
     OutputLines answer;
     if (!AnswerRequest(fields, separator, answer)) {
-        answer.WriteEach([](std::string_view piece) { return WriteAll(STDERR_FILENO, piece); });
+        answer.writeEach([](std::string_view piece) { return WriteAll(STDERR_FILENO, piece); });
         return 1;
     }
-    return answer.WriteEach([](std::string_view piece) { return writeOut(piece); });
+    return answer.writeEach([](std::string_view piece) { return writeOut(piece); });
 }
 
 } // namespace

@@ -15,10 +15,10 @@ class Announcement : public QObject {
   public:
     explicit Announcement(QWidget* source);
 
-    void Show(const QString& message);
+    void show(const QString& message);
 
-    QWidget* Source() const;
-    const QString& Message() const { return message_; }
+    QWidget* source() const;
+    const QString& message() const { return message_; }
 
   private:
     QString message_;

@@ -44,7 +44,7 @@ CaptionBar::CaptionBar(QWidget* window) : QWidget(window) {
     setAccessibleDescription(QStringLiteral("Заголовок окна"));
 }
 
-int CaptionBar::Height() const {
+int CaptionBar::barHeight() const {
     const QStyleOptionTitleBar option = styleOption();
     return style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
 }

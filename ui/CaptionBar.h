@@ -16,7 +16,7 @@ class CaptionBar : public QWidget {
     explicit CaptionBar(QWidget* window);
 
     // The height the style gives a title bar in the window's font.
-    int Height() const;
+    int barHeight() const;
 
   protected:
     void changeEvent(QEvent* event) override;

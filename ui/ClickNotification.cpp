@@ -1,6 +1,6 @@
 #include "ClickNotification.h"
 
-QEvent::Type ClickNotification::EventType() {
+QEvent::Type ClickNotification::eventType() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }

@@ -8,10 +8,10 @@ class TButton;
 // bound handler, so a failure of the handler is caught there and never unwinds through Qt.
 class ClickNotification : public QEvent {
   public:
-    static QEvent::Type EventType();
+    static QEvent::Type eventType();
 
-    explicit ClickNotification(TButton* sender) : QEvent(EventType()), sender_(sender) {}
-    TButton* Sender() const { return sender_; }
+    explicit ClickNotification(TButton* sender) : QEvent(eventType()), sender_(sender) {}
+    TButton* sender() const { return sender_; }
 
   private:
     TButton* sender_;

@@ -1,54 +1,47 @@
 #pragma once
 
+#include "LongFieldText.h"
+
 #include <QLineEdit>
+
+#include <optional>
 
 // A single-line field with no length limit. Entered from the keyboard, or by the window's
 // first activation, it selects its whole text, so typing replaces it; a mouse click places
 // the caret instead. Holding a great many characters, it keeps its caret from blinking.
 //
 // Qt's line edit lays out and measures its whole text at every change and every paint, which
-// takes seconds for millions of characters. A field that long holds its whole text itself and
-// gives the line edit only a window of it round the caret, moved along as the caret nears its
-// edges. The functions below stand for the line edit's own and work on the whole text and
-// the whole selection at any length; below that length they are the line edit's. What reads
-// the line edit past them (assistive technology, a drag, the X11 selection) meets the
-// window, and its undo history ends where the window last moved.
+// takes seconds for millions of characters. A field that long keeps its whole text in a
+// LongFieldText and gives the line edit only a window of it round the caret. The field's text,
+// selection and caret are reached through the functions below alone, at any length; the line
+// edit's own (text(), cursorPosition(), ...) are those of what it shows, the window of a long
+// text. A text set through the line edit's setText is taken as the field's whole text; its
+// undo history ends where the window last moved.
 class TEdit : public QLineEdit {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text WRITE setText)
 
   public:
     explicit TEdit(QWidget* parent = nullptr);
 
-    QString text() const;
-    QString selectedText() const;
-    bool hasSelectedText() const;
-    // The selection's first position and the one after it; -1 for both without a selection.
-    int selectionStart() const;
-    int selectionEnd() const;
-    int cursorPosition() const;
-    void setCursorPosition(int position);
-    // Selects `length` characters from `start`, backwards for a negative length; the caret
-    // ends at start + length.
-    void setSelection(int start, int length);
-    void home(bool mark);
-    void end(bool mark);
-    void backspace();
-    void del();
+    QString Text() const;
+    void SetText(const QString& text);
+    QString SelText() const;
+    // The start of the selection, the caret where there is none; and the selection's length.
+    qsizetype SelStart() const;
+    qsizetype SelLength() const;
+    // Places the caret, clamped to the text, with nothing selected.
+    void SetSelStart(qsizetype position);
+    void SelectAll();
+    // The caret, at either end of the selection.
+    qsizetype CaretPosition() const;
+    // Selects from anchor to the caret, each clamped to the text.
+    void Select(qsizetype anchor, qsizetype caret);
+    // Replaces the selection, or inserts at the caret, as typing does.
+    void SetSelText(const QString& text);
     // The position nearest a point of the field, and where the character at a position is
     // drawn in the field (empty for one not shown).
-    int cursorPositionAt(const QPoint& point);
-    QRect characterRect(int position) const;
-
-  public slots:
-    void setText(const QString& text);
-    void clear();
-    void selectAll();
-    // Replaces the selection, or inserts at the caret.
-    void insert(const QString& text);
-    void copy() const;
-    void cut();
-    void paste();
+    qsizetype PositionAt(const QPoint& point);
+    QRect CharacterRect(qsizetype position) const;
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -66,38 +59,29 @@ class TEdit : public QLineEdit {
     bool windowedKey(QKeyEvent* event);
     // The line edit's text became long: from now on it holds a window.
     void beginWindow();
-    // Cuts the window round the caret afresh from the whole text and shows the selection in
-    // it, or, the text being short again, gives the line edit the whole text.
-    void reloadWindow();
-    // Gives the line edit its selection, from `anchor` to the caret, in its own positions.
-    void showSelection(qsizetype anchor, qsizetype caret);
+    // Gives the line edit the window, cut afresh round the caret, and the selection in it; or,
+    // the text being short again, the whole text.
+    void showWindow();
     // Moves the window along when the caret nears one of its edges, or when an edit in it
     // made it long; makes the field windowed when an edit made it long.
     void followCaret();
     void followCaretLater();
-    // Carries an edit made in the window over to the whole text.
-    void takeWindowEdit(const QString& shown);
-    // Reads the caret and the selection's anchor back from the window.
+    void takeLineEditText(const QString& shown);
     void takeWindowSelection();
     void replaceSelection(const QString& text);
-    bool selectionBeyondWindow() const;
+    void copySelection() const;
+    void cutSelection();
+    void paste();
+    // The length the line edit's text would have with its selection replaced by `inserted`.
+    qsizetype lengthWith(const QString& inserted) const;
 
     // The focus left with the whole window (another window or a popup became active, or the
     // window was disabled under a modal box), so its return is no entry and keeps the
     // selection as it was.
     bool leftWithWindow_ = false;
 
-    // Whether the line edit holds a window rather than the whole text; the rest is used
-    // only then.
-    bool windowed_ = false;
-    QString whole_;
-    // The window: its start in the whole text, and its text as last given to or read from
-    // the line edit.
-    qsizetype offset_ = 0;
-    QString shown_;
-    // The caret and the selection's other end, in the whole text.
-    qsizetype caret_ = 0;
-    qsizetype anchor_ = 0;
+    // The whole text while the line edit holds a window of it.
+    std::optional<LongFieldText> long_;
     // Set while the window is being given to the line edit, whose signals then tell nothing.
     bool reloading_ = false;
     bool followPending_ = false;

@@ -43,7 +43,7 @@ QAccessible::State TEditAccessible::state() const {
 
 QString TEditAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value)
-        return edit()->text();
+        return edit()->Text();
     return QAccessibleWidget::text(t);
 }
 
@@ -51,11 +51,11 @@ void TEditAccessible::setText(QAccessible::Text t, const QString& text) {
     if (t != QAccessible::Value)
         return QAccessibleWidget::setText(t, text);
     if (editable())
-        edit()->setText(text);
+        edit()->SetText(text);
 }
 
 QString TEditAccessible::text(int startOffset, int endOffset) const {
-    const QString whole = edit()->text();
+    const QString whole = edit()->Text();
     if (endOffset < 0 || endOffset > whole.size())
         endOffset = static_cast<int>(whole.size());
     return startOffset < 0 || startOffset >= endOffset
@@ -64,7 +64,7 @@ QString TEditAccessible::text(int startOffset, int endOffset) const {
 }
 
 int TEditAccessible::characterCount() const {
-    return static_cast<int>(edit()->text().size());
+    return static_cast<int>(edit()->Text().size());
 }
 
 QString TEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
@@ -80,7 +80,7 @@ QString TEditAccessible::attributes(int offset, int* startOffset, int* endOffset
 }
 
 QRect TEditAccessible::characterRect(int offset) const {
-    const QRect local = edit()->characterRect(offset);
+    const QRect local = edit()->CharacterRect(offset);
     if (local.isNull())
         return QRect();
     return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
@@ -90,34 +90,34 @@ int TEditAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = edit()->mapFromGlobal(point);
     if (!edit()->rect().contains(local))
         return -1;
-    const int offset = edit()->cursorPositionAt(local);
+    const int offset = static_cast<int>(edit()->PositionAt(local));
     // The position nearest the point is a boundary between characters; the character there
     // is the one whose rectangle holds the point.
-    if (offset > 0 && !edit()->characterRect(offset).contains(local) &&
-        edit()->characterRect(offset - 1).contains(local))
+    if (offset > 0 && !edit()->CharacterRect(offset).contains(local) &&
+        edit()->CharacterRect(offset - 1).contains(local))
         return offset - 1;
     return offset < characterCount() ? offset : -1;
 }
 
 int TEditAccessible::cursorPosition() const {
-    return edit()->cursorPosition();
+    return static_cast<int>(edit()->CaretPosition());
 }
 
 void TEditAccessible::setCursorPosition(int position) {
     if (takesInput())
-        edit()->setCursorPosition(bounded(position));
+        edit()->SetSelStart(bounded(position));
 }
 
 void TEditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !edit()->hasSelectedText())
+    if (selectionIndex != 0 || edit()->SelLength() == 0)
         return;
-    *startOffset = edit()->selectionStart();
-    *endOffset = edit()->selectionEnd();
+    *startOffset = static_cast<int>(edit()->SelStart());
+    *endOffset = static_cast<int>(edit()->SelStart() + edit()->SelLength());
 }
 
 int TEditAccessible::selectionCount() const {
-    return edit()->hasSelectedText() ? 1 : 0;
+    return edit()->SelLength() > 0 ? 1 : 0;
 }
 
 void TEditAccessible::addSelection(int startOffset, int endOffset) {
@@ -127,22 +127,21 @@ void TEditAccessible::addSelection(int startOffset, int endOffset) {
 
 void TEditAccessible::removeSelection(int selectionIndex) {
     if (selectionIndex == 0 && takesInput())
-        edit()->setCursorPosition(edit()->cursorPosition());
+        edit()->SetSelStart(edit()->CaretPosition());
 }
 
 void TEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex != 0 || !takesInput())
         return;
-    const int start = bounded(startOffset);
-    edit()->setSelection(start, bounded(endOffset) - start);
+    edit()->Select(bounded(startOffset), bounded(endOffset));
 }
 
 void TEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
     // The field scrolls to its caret: to the end first, so that the start shows too.
     if (!takesInput())
         return;
-    edit()->setCursorPosition(bounded(endIndex));
-    edit()->setCursorPosition(bounded(startIndex));
+    edit()->SetSelStart(bounded(endIndex));
+    edit()->SetSelStart(bounded(startIndex));
 }
 
 void TEditAccessible::deleteText(int startOffset, int endOffset) {
@@ -159,6 +158,6 @@ void TEditAccessible::replaceText(int startOffset, int endOffset, const QString&
     const int start = bounded(startOffset);
     const int end = std::max(start, bounded(endOffset));
     // As typing over a selection does, so that the edit can be undone.
-    edit()->setSelection(start, end - start);
-    edit()->insert(text);
+    edit()->Select(start, end);
+    edit()->SetSelText(text);
 }

@@ -76,7 +76,7 @@ void TForm::setColor(QPalette::ColorRole role) {
 
 void TForm::Loaded() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != scroller_ && child != frame_->Caption())
+        if (child != scroller_ && child != frame_->caption())
             scroller_->setWidget(child);
     }
     ScaleFormToScreen(this, ClientArea(), pixelsPerInch_, textHeight_);
@@ -159,8 +159,8 @@ TForm* TForm::Of(QWidget* control) {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == ClickNotification::EventType()) {
-        dispatchClick(static_cast<ClickNotification*>(event)->Sender());
+    if (event->type() == ClickNotification::eventType()) {
+        dispatchClick(static_cast<ClickNotification*>(event)->sender());
         return true;
     }
     const bool handled = QWidget::event(event);

@@ -104,7 +104,7 @@ void TLabel::setText(const QString& text) {
 }
 
 void TLabel::Announce() {
-    announcement_->Show(accessibleName().isEmpty() ? text() : accessibleName() + u' ' + text());
+    announcement_->show(accessibleName().isEmpty() ? text() : accessibleName() + u' ' + text());
 }
 
 void TLabel::contextMenuEvent(QContextMenuEvent* event) {

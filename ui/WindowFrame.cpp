@@ -25,12 +25,12 @@ int WindowFrame::borderWidth() const {
 
 QRect WindowFrame::clientRect() const {
     const int border = borderWidth();
-    return window_->rect().adjusted(border, border + caption_->Height(), -border, -border);
+    return window_->rect().adjusted(border, border + caption_->barHeight(), -border, -border);
 }
 
 void WindowFrame::layOut() {
     const int border = borderWidth();
-    const int caption = caption_->Height();
+    const int caption = caption_->barHeight();
     window_->setMinimumSize(2 * border, 2 * border + caption);
     caption_->setGeometry(border, border, qMax(0, window_->width() - 2 * border), caption);
     const QRect client = clientRect();
@@ -54,7 +54,7 @@ Qt::Edges WindowFrame::edgesAt(const QPoint& position) const {
         edges |= Qt::BottomEdge;
     // Along an edge, as far from a corner as the caption bar is high counts as the corner,
     // so that a border of a few pixels still has corners one can hit.
-    const int corner = caption_->Height();
+    const int corner = caption_->barHeight();
     if (edges & (Qt::LeftEdge | Qt::RightEdge)) {
         if (position.y() < r.top() + corner)
             edges |= Qt::TopEdge;

@@ -22,7 +22,7 @@ class WindowFrame : public QObject {
     // Installs itself on `window`, whose child `client` is.
     WindowFrame(QWidget* window, QWidget* client);
 
-    CaptionBar* Caption() const { return caption_; }
+    CaptionBar* caption() const { return caption_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

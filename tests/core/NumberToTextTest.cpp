@@ -17,16 +17,16 @@ std::string withPoint(std::string text) {
 TEST(NumberToText, WritesEdgesWithEitherSeparator) {
     for (const FormatCase& c : kFormattingTable) {
         const Extended v = Extended::fromDouble(c.value);
-        EXPECT_EQ(NumberToText(v, ','), c.comma) << doubleHex(c.value);
-        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << doubleHex(c.value);
+        EXPECT_EQ(NumberToText(v, ','), c.comma) << DoubleHex(c.value);
+        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << DoubleHex(c.value);
     }
 }
 
 TEST(NumberToText, CorrectsTheDigitsByTen) {
     for (const ExtendedFormatCase& c : kExtendedFormattingTable) {
         const Extended v = Extended::fromBits(c.sig, c.signExp);
-        EXPECT_EQ(NumberToText(v, ','), c.comma) << extendedHex(c.sig, c.signExp);
-        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << extendedHex(c.sig, c.signExp);
+        EXPECT_EQ(NumberToText(v, ','), c.comma) << ExtendedHex(c.sig, c.signExp);
+        EXPECT_EQ(NumberToText(v, '.'), withPoint(c.comma)) << ExtendedHex(c.sig, c.signExp);
     }
 }
 

@@ -17,13 +17,13 @@ TEST(TextToNumber, ReadsTheReadingTable) {
         SCOPED_TRACE("'" + c.text.substr(0, 40) + "' with '" + c.separator + "'");
         const std::optional<Extended> value = TextToNumber(c.text, c.separator);
         if (!c.bits) {
-            EXPECT_FALSE(value) << "read as " << extendedHex(value->sig(), value->signExp());
+            EXPECT_FALSE(value) << "read as " << ExtendedHex(value->sig(), value->signExp());
             continue;
         }
         ASSERT_TRUE(value) << "not a number";
-        EXPECT_EQ(extendedHex(value->sig(), value->signExp()), c.bits);
+        EXPECT_EQ(ExtendedHex(value->sig(), value->signExp()), c.bits);
         const double rounded = value->toDouble();
-        EXPECT_EQ(std::isinf(rounded) ? "overflow" : doubleHex(rounded), c.rounded);
+        EXPECT_EQ(std::isinf(rounded) ? "overflow" : DoubleHex(rounded), c.rounded);
     }
 }
 
@@ -56,7 +56,7 @@ TEST(TextToNumber, ReadsAcrossTheExactIntegerLimit) {
     for (const Row& row : rows) {
         const std::optional<Extended> value = TextToNumber(row.text, ',');
         ASSERT_TRUE(value) << row.text;
-        EXPECT_EQ(extendedHex(value->sig(), value->signExp()), row.bits) << row.text;
+        EXPECT_EQ(ExtendedHex(value->sig(), value->signExp()), row.bits) << row.text;
     }
 }
 

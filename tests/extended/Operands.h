@@ -27,18 +27,18 @@ constexpr uint64_t kIntegerBit = Soft::kIntegerBit;
 constexpr int kBinaryRuns = 250'000;
 constexpr int kUnaryRuns = 100'000;
 
-inline Soft bits(uint64_t sig, int exp, bool sign) {
+inline Soft Bits(uint64_t sig, int exp, bool sign) {
     return Soft::fromBits(sig, static_cast<uint16_t>((sign ? Soft::kSignBit : 0) | exp));
 }
 
 // The value u, exactly.
-inline Soft integer(uint64_t u) {
+inline Soft Integer(uint64_t u) {
     const int zeros = std::countl_zero(u);
-    return u == 0 ? Soft() : bits(u << zeros, kBias + 63 - zeros, false);
+    return u == 0 ? Soft() : Bits(u << zeros, kBias + 63 - zeros, false);
 }
 
-inline std::string hex(Soft a) {
-    return extendedHex(a.sig(), a.signExp());
+inline std::string Hex(Soft a) {
+    return ExtendedHex(a.sig(), a.signExp());
 }
 
 struct Pair {
@@ -106,23 +106,23 @@ class Operands {
             const uint64_t wide = chance(50) ? significand() : bits64();
             sig = wide >> uniform(1, 63);
         }
-        return bits(sig, 0, chance(50));
+        return Bits(sig, 0, chance(50));
     }
 
     Soft any() {
         const bool sign = chance(50);
         switch (uniform(0, 19)) {
         case 0:
-            return bits(0, 0, sign);
+            return Bits(0, 0, sign);
         case 1:
         case 2:
-            return bits(kIntegerBit, Soft::kMaxExp, sign);
+            return Bits(kIntegerBit, Soft::kMaxExp, sign);
         case 3:
         case 4:
             return subnormal();
         default: {
             const uint64_t sig = significand();
-            return bits(sig, exponent(), sign);
+            return Bits(sig, exponent(), sign);
         }
         }
     }
@@ -136,16 +136,16 @@ class Operands {
         const bool sign = chance(50);
         switch (uniform(0, 3)) {
         case 0:
-            return bits(a.sig(), a.exp(), sign);
+            return Bits(a.sig(), a.exp(), sign);
         case 1: {
             const uint64_t sig = a.sig() + static_cast<uint64_t>(uniform(-3, 3));
-            return sig & kIntegerBit ? bits(sig, a.exp(), sign) : bits(a.sig(), a.exp(), sign);
+            return sig & kIntegerBit ? Bits(sig, a.exp(), sign) : Bits(a.sig(), a.exp(), sign);
         }
         default: {
             const int exp = a.exp() - uniform(0, 130);
             if (exp < 1)
                 return subnormal();
-            return bits(significand(), exp, sign);
+            return Bits(significand(), exp, sign);
         }
         }
     }
@@ -163,7 +163,7 @@ class Operands {
         if (exp > kMaxFiniteExp)
             exp = kMaxFiniteExp;
         const uint64_t sig = significand();
-        return bits(sig, exp, chance(50));
+        return Bits(sig, exp, chance(50));
     }
 
     // The cases of each operation, in the order the tests take them.
@@ -188,16 +188,16 @@ class Operands {
         Soft a = any();
         if (chance(20)) {
             const uint64_t sig = significand();
-            a = bits(sig, kMaxFiniteExp - uniform(0, 4), false);
+            a = Bits(sig, kMaxFiniteExp - uniform(0, 4), false);
         } else if (chance(20)) {
             const uint64_t sig = significand();
-            a = bits(sig, kBias + uniform(56, 68), false);
+            a = Bits(sig, kBias + uniform(56, 68), false);
         } else if (chance(30)) {
             const uint64_t wide = bits64();
             const uint64_t u = chance(50)
                                    ? wide >> uniform(1, 63)
                                    : (uint64_t{1} << 60) + static_cast<uint64_t>(uniform(-9, 9));
-            a = integer(u);
+            a = Integer(u);
         }
         return {a, uniform(0, 9)};
     }
@@ -208,12 +208,12 @@ class Operands {
             const uint64_t wide = bits64();
             const uint64_t m = wide >> uniform(0, 63) | 1;
             const int length = 64 - std::countl_zero(m);
-            return bits(m << (64 - length), kBias + length - 2, chance(50));
+            return Bits(m << (64 - length), kBias + length - 2, chance(50));
         }
         if (chance(50)) {
             const uint64_t sig = significand();
             const int exp = kBias + uniform(-3, 65);
-            return bits(sig, exp, chance(50));
+            return Bits(sig, exp, chance(50));
         }
         return any();
     }
@@ -224,7 +224,7 @@ class Operands {
         case 0: {
             // Around 2^1024 - 2^970, the first magnitude that rounds to infinity.
             const uint64_t sig = 0xFFFFFFFFFFFFFC00 + static_cast<uint64_t>(uniform(-2048, 1023));
-            return bits(sig, kBias + 1023 + uniform(0, 1), sign);
+            return Bits(sig, kBias + 1023 + uniform(0, 1), sign);
         }
         case 1: {
             // Among the double subnormals, often exactly halfway between two of them.
@@ -234,11 +234,11 @@ class Operands {
             if (roundingBit <= 63 && chance(50))
                 sig =
                     (sig & ~uint64_t{0} << roundingBit) | uint64_t{1} << roundingBit | kIntegerBit;
-            return bits(sig, exp, sign);
+            return Bits(sig, exp, sign);
         }
         case 2: { // halfway between two normal doubles
             const uint64_t sig = significand();
-            return bits((sig & ~uint64_t{0x7FF}) | 0x400, exponent(), sign);
+            return Bits((sig & ~uint64_t{0x7FF}) | 0x400, exponent(), sign);
         }
         default:
             return any();
@@ -261,7 +261,7 @@ class Operands {
     std::pair<Soft, uint64_t> integerCase() {
         const uint64_t wide = bits64();
         const uint64_t u = wide >> uniform(0, 63);
-        return {integer(u), u};
+        return {Integer(u), u};
     }
 
   private:

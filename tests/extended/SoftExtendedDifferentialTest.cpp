@@ -12,18 +12,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
 using namespace operands;
-using operands::hex;
-
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using operands::Hex;
 
 ModelExtended model(Soft a) {
     return ModelExtended::fromBits({a.sig(), a.signExp()});
@@ -31,33 +26,52 @@ ModelExtended model(Soft a) {
 
 // The double the model rounds to, infinite where rounding to double overflows.
 double modelDouble(Soft a) {
-    const ModelDouble d = roundToDouble(model(a));
+    const ModelDouble d = RoundToDouble(model(a));
     return d.overflow ? std::copysign(HUGE_VAL, a.isNegative() ? -1.0 : 1.0) : d.value;
 }
 
+// The processor's result, as text, where long double is x87; elsewhere nothing to compare.
 #if LONG_DOUBLE_IS_X87
 X87Extended native(Soft a) {
     return X87Extended::fromBits(a.sig(), a.signExp());
 }
-bool sameBits(Soft z, X87Extended n) {
-    return z.sig() == n.sig() && z.signExp() == n.signExp();
+std::string Hex(X87Extended n) {
+    return ExtendedHex(n.sig(), n.signExp());
 }
-std::string hex(X87Extended n) {
-    return extendedHex(n.sig(), n.signExp());
-}
+#define ON_X87(expression) (expression)
+#else
+#define ON_X87(expression) std::string()
 #endif
 
-// Stops a run after a few reports, so that one fault does not bury the others.
-class Failures {
-  public:
-    bool report(const std::string& line) {
-        ADD_FAILURE() << line;
-        return ++count_ < 10;
-    }
+// A case's results, written so that equal text is equal bits: empty when the software
+// model's agrees with MPFR's and with the processor's (where there is one), else one line
+// naming the case (`what` gives it) and every result.
+template <typename What>
+std::string disagreement(What what, const std::string& soft, const std::string& x87,
+                         const std::string& model) {
+    std::string problem;
+    if (!x87.empty() && x87 != soft)
+        problem += " x87=" + x87;
+    if (model != soft)
+        problem += " model=" + model;
+    return problem.empty() ? problem : what() + " soft=" + soft + problem;
+}
 
-  private:
-    int count_ = 0;
-};
+// Checks `runs` cases drawn in turn by `draw` from fresh operands: `check` gives what is
+// wrong with a case as one line, empty when nothing is. A run stops after a few reports, so
+// that one fault does not bury the others.
+template <typename Case, typename Check>
+void checkCases(int runs, Case (Operands::*draw)(), Check check) {
+    Operands operands;
+    int reports = 0;
+    for (int i = 0; i < runs && reports < 10; ++i) {
+        const std::string problem = check((operands.*draw)());
+        if (!problem.empty()) {
+            ADD_FAILURE() << problem;
+            ++reports;
+        }
+    }
+}
 
 using SoftBinary = Soft (*)(Soft, Soft);
 using ModelBinary = ModelExtended (*)(const ModelExtended&, const ModelExtended&);
@@ -75,22 +89,10 @@ struct BinaryOperation {
 #endif
 };
 
-// One binary operation checked against both references; false once reporting should stop.
-bool checkBinary(const BinaryOperation& op, Soft a, Soft b, Failures& failures) {
-    const Soft z = op.soft(a, b);
-    std::string problem;
-#if LONG_DOUBLE_IS_X87
-    const X87Extended n = op.native(native(a), native(b));
-    if (!sameBits(z, n))
-        problem += " x87=" + hex(n);
-#endif
-    const std::string expected = op.model(model(a), model(b)).hex();
-    if (hex(z) != expected)
-        problem += " model=" + expected;
-    if (problem.empty())
-        return true;
-    return failures.report(std::string(op.name) + " a=" + hex(a) + " b=" + hex(b) +
-                           " soft=" + hex(z) + problem);
+std::string binaryProblem(const BinaryOperation& op, Soft a, Soft b) {
+    return disagreement([&] { return std::string(op.name) + " a=" + Hex(a) + " b=" + Hex(b); },
+                        Hex(op.soft(a, b)), ON_X87(Hex(op.native(native(a), native(b)))),
+                        op.model(model(a), model(b)).hex());
 }
 
 #if LONG_DOUBLE_IS_X87
@@ -110,202 +112,123 @@ const BinaryOperation kDivide{"divide", [](Soft a, Soft b) { return a / b; },
                               MODEL(a / b) NATIVE(a / b)};
 
 TEST(SoftExtendedDifferential, AddAndSubtract) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.sumCase();
-        if (!checkBinary(kAdd, a, b, failures) || !checkBinary(kSubtract, a, b, failures))
-            return;
-    }
+    checkCases(kBinaryRuns, &Operands::sumCase, [](Pair c) {
+        const std::string sum = binaryProblem(kAdd, c.a, c.b);
+        return sum.empty() ? binaryProblem(kSubtract, c.a, c.b) : sum;
+    });
 }
 
 TEST(SoftExtendedDifferential, Multiply) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.productCase();
-        if (!checkBinary(kMultiply, a, b, failures))
-            return;
-    }
+    checkCases(kBinaryRuns, &Operands::productCase,
+               [](Pair c) { return binaryProblem(kMultiply, c.a, c.b); });
 }
 
 TEST(SoftExtendedDifferential, Divide) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.quotientCase();
-        if (!checkBinary(kDivide, a, b, failures))
-            return;
-    }
+    checkCases(kBinaryRuns, &Operands::quotientCase,
+               [](Pair c) { return binaryProblem(kDivide, c.a, c.b); });
 }
 
 // Rows that sit exactly on an edge, kept as a regression table.
 TEST(SoftExtendedDifferential, EdgeRows) {
-    const Soft one = bits(kIntegerBit, kBias, false);
-    const Soft largest = bits(~uint64_t{0}, kMaxFiniteExp, false);
-    const Soft smallestSubnormal = bits(1, 0, false);
-    const Soft smallestNormal = bits(kIntegerBit, 1, false);
+    const Soft one = Bits(kIntegerBit, kBias, false);
+    const Soft largest = Bits(~uint64_t{0}, kMaxFiniteExp, false);
+    const Soft smallestSubnormal = Bits(1, 0, false);
+    const Soft smallestNormal = Bits(kIntegerBit, 1, false);
     struct Row {
         const BinaryOperation& op;
         Soft a, b;
     };
     const Row rows[] = {
         // 1 + 2^-64 is a tie that stays at 1; 1 + 3 * 2^-65 rounds up.
-        {kAdd, one, bits(kIntegerBit, kBias - 64, false)},
-        {kAdd, one, bits(0xC000000000000000, kBias - 64, false)},
+        {kAdd, one, Bits(kIntegerBit, kBias - 64, false)},
+        {kAdd, one, Bits(0xC000000000000000, kBias - 64, false)},
         // (2 - 2^-63) + 2^-64: a tie rounding up to even carries into the exponent.
-        {kAdd, bits(~uint64_t{0}, kBias, false), bits(kIntegerBit, kBias - 64, false)},
+        {kAdd, Bits(~uint64_t{0}, kBias, false), Bits(kIntegerBit, kBias - 64, false)},
         // The largest value plus half its last place overflows; minus it stays.
-        {kAdd, largest, bits(kIntegerBit, kMaxFiniteExp - 64, false)},
-        {kSubtract, largest, bits(kIntegerBit, kMaxFiniteExp - 64, false)},
+        {kAdd, largest, Bits(kIntegerBit, kMaxFiniteExp - 64, false)},
+        {kSubtract, largest, Bits(kIntegerBit, kMaxFiniteExp - 64, false)},
         // Exact cancellation gives +0; among subnormals the difference is exact.
         {kSubtract, one, one},
         {kAdd, -smallestSubnormal, smallestSubnormal},
         {kSubtract, smallestNormal, smallestSubnormal},
         // Half the smallest subnormal is a tie to zero; three halves round up to two.
-        {kMultiply, smallestSubnormal, bits(kIntegerBit, kBias - 1, false)},
-        {kMultiply, bits(3, 0, true), bits(kIntegerBit, kBias - 1, false)},
+        {kMultiply, smallestSubnormal, Bits(kIntegerBit, kBias - 1, false)},
+        {kMultiply, Bits(3, 0, true), Bits(kIntegerBit, kBias - 1, false)},
         {kMultiply, largest, largest},
         {kMultiply, smallestNormal, smallestNormal},
         {kDivide, largest, smallestSubnormal},
         {kDivide, smallestSubnormal, largest},
-        {kDivide, one, bits(0, 0, true)},
-        {kDivide, bits(0, 0, false), bits(0, 0, false)},
-        {kMultiply, bits(kIntegerBit, Soft::kMaxExp, false), bits(0, 0, true)},
+        {kDivide, one, Bits(0, 0, true)},
+        {kDivide, Bits(0, 0, false), Bits(0, 0, false)},
+        {kMultiply, Bits(kIntegerBit, Soft::kMaxExp, false), Bits(0, 0, true)},
         // Invalid operations give the processor's NaN, the "indefinite".
-        {kSubtract, bits(kIntegerBit, Soft::kMaxExp, true), bits(kIntegerBit, Soft::kMaxExp, true)},
+        {kSubtract, Bits(kIntegerBit, Soft::kMaxExp, true), Bits(kIntegerBit, Soft::kMaxExp, true)},
     };
-    Failures failures;
     for (const Row& row : rows)
-        checkBinary(row.op, row.a, row.b, failures);
+        if (const std::string problem = binaryProblem(row.op, row.a, row.b); !problem.empty())
+            ADD_FAILURE() << problem;
 }
 
 TEST(SoftExtendedDifferential, MulTenAdd) {
-    Operands operands;
-    Failures failures;
     const ModelExtended ten(10);
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [a, digit] = operands.mulTenAddCase();
-        const Soft z = a.mulTenAdd(digit);
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        const X87Extended n = native(a).mulTenAdd(digit);
-        if (!sameBits(z, n))
-            problem += " x87=" + hex(n);
-#endif
-        const std::string expected = (model(a) * ten + ModelExtended(digit)).hex();
-        if (hex(z) != expected)
-            problem += " model=" + expected;
-        if (!problem.empty() &&
-            !failures.report("mulTenAdd a=" + hex(a) + " digit=" + std::to_string(digit) +
-                             " soft=" + hex(z) + problem))
-            return;
-    }
+    checkCases(kUnaryRuns, &Operands::mulTenAddCase, [&ten](DigitCase c) {
+        return disagreement(
+            [&] { return "mulTenAdd a=" + Hex(c.a) + " digit=" + std::to_string(c.digit); },
+            Hex(c.a.mulTenAdd(c.digit)), ON_X87(Hex(native(c.a).mulTenAdd(c.digit))),
+            (model(c.a) * ten + ModelExtended(c.digit)).hex());
+    });
 }
 
 TEST(SoftExtendedDifferential, RoundToInteger) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const Soft a = operands.roundToIntegerCase();
-        const Soft z = a.roundToInteger();
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        const X87Extended n = native(a).roundToInteger();
-        if (!sameBits(z, n))
-            problem += " x87=" + hex(n);
-#endif
-        const std::string expected = model(a).roundToInteger().hex();
-        if (hex(z) != expected)
-            problem += " model=" + expected;
-        if (!problem.empty() &&
-            !failures.report("roundToInteger a=" + hex(a) + " soft=" + hex(z) + problem))
-            return;
-    }
+    checkCases(kUnaryRuns, &Operands::roundToIntegerCase, [](Soft a) {
+        return disagreement([&] { return "roundToInteger a=" + Hex(a); }, Hex(a.roundToInteger()),
+                            ON_X87(Hex(native(a).roundToInteger())),
+                            model(a).roundToInteger().hex());
+    });
 }
 
 TEST(SoftExtendedDifferential, ToDouble) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const Soft a = operands.toDoubleCase();
-        const double z = a.toDouble();
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        const double n = native(a).toDouble();
-        if (!sameBits(z, n))
-            problem += " x87=" + doubleHex(n);
-#endif
-        const double expected = modelDouble(a);
-        if (!sameBits(z, expected))
-            problem += " model=" + doubleHex(expected);
-        if (!problem.empty() &&
-            !failures.report("toDouble a=" + hex(a) + " soft=" + doubleHex(z) + problem))
-            return;
-    }
+    checkCases(kUnaryRuns, &Operands::toDoubleCase, [](Soft a) {
+        return disagreement([&] { return "toDouble a=" + Hex(a); }, DoubleHex(a.toDouble()),
+                            ON_X87(DoubleHex(native(a).toDouble())), DoubleHex(modelDouble(a)));
+    });
 }
 
 TEST(SoftExtendedDifferential, FromDoubleAndInt64) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [d, integer] = operands.conversionCase();
-        const Soft fromDouble = Soft::fromDouble(d);
-        const Soft fromInt = Soft::fromInt64(integer);
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        if (!sameBits(fromDouble, X87Extended::fromDouble(d)))
-            problem += " fromDouble x87=" + hex(X87Extended::fromDouble(d));
-        if (!sameBits(fromInt, X87Extended::fromInt64(integer)))
-            problem += " fromInt64 x87=" + hex(X87Extended::fromInt64(integer));
-#endif
-        if (hex(fromDouble) != ModelExtended::fromDouble(d).hex())
-            problem += " fromDouble model=" + ModelExtended::fromDouble(d).hex();
-        if (hex(fromInt) != ModelExtended::fromInt64(integer).hex())
-            problem += " fromInt64 model=" + ModelExtended::fromInt64(integer).hex();
-        if (!problem.empty() &&
-            !failures.report("double=" + doubleHex(d) + " int64=" + std::to_string(integer) +
-                             " soft=" + hex(fromDouble) + "," + hex(fromInt) + problem))
-            return;
-    }
-    EXPECT_EQ(hex(Soft::fromInt64(INT64_MIN)), "0x8000000000000000:0xC03E");
+    checkCases(kUnaryRuns, &Operands::conversionCase, [](ConversionCase c) {
+        return disagreement(
+            [&] { return "double=" + DoubleHex(c.d) + " int64=" + std::to_string(c.integer); },
+            Hex(Soft::fromDouble(c.d)) + "," + Hex(Soft::fromInt64(c.integer)),
+            ON_X87(Hex(X87Extended::fromDouble(c.d)) + "," +
+                   Hex(X87Extended::fromInt64(c.integer))),
+            ModelExtended::fromDouble(c.d).hex() + "," + ModelExtended::fromInt64(c.integer).hex());
+    });
+    EXPECT_EQ(Hex(Soft::fromInt64(INT64_MIN)), "0x8000000000000000:0xC03E");
 }
 
 TEST(SoftExtendedDifferential, ToUint64) {
-    Operands operands;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [a, u] = operands.integerCase();
-        ASSERT_EQ(a.toUint64(), u) << hex(a);
-#if LONG_DOUBLE_IS_X87
-        ASSERT_EQ(native(a).toUint64(), u) << hex(a);
-#endif
-    }
+    checkCases(kUnaryRuns, &Operands::integerCase, [](std::pair<Soft, uint64_t> c) {
+        const Soft a = c.first;
+        return disagreement([&] { return "toUint64 a=" + Hex(a); }, std::to_string(a.toUint64()),
+                            ON_X87(std::to_string(native(a).toUint64())), std::to_string(c.second));
+    });
 }
 
-// Comparisons, the tests of kind and the binary exponent.
+// The comparisons of a with b, the tests of a's kind, and for a finite non-zero a its binary
+// exponent, as text; the software model's and the processor's types answer alike.
+template <typename Extended> std::string classified(Extended a, Extended b, bool finiteNonZero) {
+    std::string z = std::to_string(a == b) + std::to_string(a < b) + std::to_string(a >= b) +
+                    std::to_string(a.isZero()) + std::to_string(a.isInf()) +
+                    std::to_string(a.isNegative());
+    if (finiteNonZero)
+        z += " " + std::to_string(a.binaryExponent());
+    return z;
+}
+
 TEST(SoftExtendedDifferential, Classify) {
-    Operands operands;
-    Failures failures;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [a, b] = operands.comparisonCase();
-        std::string soft = std::to_string(a == b) + std::to_string(a < b) + std::to_string(a >= b) +
-                           std::to_string(a.isZero()) + std::to_string(a.isInf()) +
-                           std::to_string(a.isNegative());
-        const bool finiteNonZero = !a.isZero() && a.exp() != Soft::kMaxExp;
-        if (finiteNonZero)
-            soft += " " + std::to_string(a.binaryExponent());
-        std::string problem;
-#if LONG_DOUBLE_IS_X87
-        const X87Extended na = native(a), nb = native(b);
-        std::string x87 = std::to_string(na == nb) + std::to_string(na < nb) +
-                          std::to_string(na >= nb) + std::to_string(na.isZero()) +
-                          std::to_string(na.isInf()) + std::to_string(na.isNegative());
-        if (finiteNonZero)
-            x87 += " " + std::to_string(na.binaryExponent());
-        if (soft != x87)
-            problem += " x87=" + x87;
-#endif
-        const ModelExtended ma = model(a), mb = model(b);
+    checkCases(kUnaryRuns, &Operands::comparisonCase, [](Pair c) {
+        const bool finiteNonZero = !c.a.isZero() && c.a.exp() != Soft::kMaxExp;
+        const ModelExtended ma = model(c.a), mb = model(c.b);
         std::string expected = std::to_string(mpfr_equal_p(ma.get(), mb.get()) != 0) +
                                std::to_string(mpfr_less_p(ma.get(), mb.get()) != 0) +
                                std::to_string(mpfr_greaterequal_p(ma.get(), mb.get()) != 0) +
@@ -313,12 +236,10 @@ TEST(SoftExtendedDifferential, Classify) {
                                std::to_string(ma.isNegative());
         if (finiteNonZero)
             expected += " " + std::to_string(ma.binaryExponent());
-        if (soft != expected)
-            problem += " model=" + expected;
-        if (!problem.empty() &&
-            !failures.report("compare a=" + hex(a) + " b=" + hex(b) + " soft=" + soft + problem))
-            return;
-    }
+        return disagreement([&] { return "compare a=" + Hex(c.a) + " b=" + Hex(c.b); },
+                            classified(c.a, c.b, finiteNonZero),
+                            ON_X87(classified(native(c.a), native(c.b), finiteNonZero)), expected);
+    });
 }
 
 } // namespace

@@ -15,86 +15,65 @@ namespace {
 
 using namespace operands;
 
-uint64_t sums() {
+// The digest of a run: the results `add` gives for `runs` cases drawn in turn by `draw` from
+// fresh operands, the same cases the differential test draws.
+template <typename Case, typename Add>
+uint64_t digestOf(int runs, Case (Operands::*draw)(), Add add) {
     Operands operands;
     Digest digest;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.sumCase();
-        digest.add(a + b);
-        digest.add(a - b);
-    }
+    for (int i = 0; i < runs; ++i)
+        add(digest, (operands.*draw)());
     return digest.value();
+}
+
+uint64_t sums() {
+    return digestOf(kBinaryRuns, &Operands::sumCase, [](Digest& digest, Pair c) {
+        digest.add(c.a + c.b);
+        digest.add(c.a - c.b);
+    });
 }
 
 uint64_t products() {
-    Operands operands;
-    Digest digest;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.productCase();
-        digest.add(a * b);
-    }
-    return digest.value();
+    return digestOf(kBinaryRuns, &Operands::productCase,
+                    [](Digest& digest, Pair c) { digest.add(c.a * c.b); });
 }
 
 uint64_t quotients() {
-    Operands operands;
-    Digest digest;
-    for (int i = 0; i < kBinaryRuns; ++i) {
-        const auto [a, b] = operands.quotientCase();
-        digest.add(a / b);
-    }
-    return digest.value();
+    return digestOf(kBinaryRuns, &Operands::quotientCase,
+                    [](Digest& digest, Pair c) { digest.add(c.a / c.b); });
 }
 
 uint64_t mulTenAdds() {
-    Operands operands;
-    Digest digest;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [a, digit] = operands.mulTenAddCase();
-        digest.add(a.mulTenAdd(digit));
-    }
-    return digest.value();
+    return digestOf(kUnaryRuns, &Operands::mulTenAddCase,
+                    [](Digest& digest, DigitCase c) { digest.add(c.a.mulTenAdd(c.digit)); });
 }
 
 uint64_t roundings() {
-    Operands operands;
-    Digest digest;
-    for (int i = 0; i < kUnaryRuns; ++i)
-        digest.add(operands.roundToIntegerCase().roundToInteger());
-    return digest.value();
+    return digestOf(kUnaryRuns, &Operands::roundToIntegerCase,
+                    [](Digest& digest, Soft a) { digest.add(a.roundToInteger()); });
 }
 
 uint64_t doubles() {
-    Operands operands;
-    Digest digest;
-    for (int i = 0; i < kUnaryRuns; ++i)
-        digest.add(operands.toDoubleCase().toDouble());
-    return digest.value();
+    return digestOf(kUnaryRuns, &Operands::toDoubleCase,
+                    [](Digest& digest, Soft a) { digest.add(a.toDouble()); });
 }
 
 uint64_t conversions() {
-    Operands operands;
-    Digest digest;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [d, integer] = operands.conversionCase();
-        digest.add(Soft::fromDouble(d));
-        digest.add(Soft::fromInt64(integer));
-    }
-    return digest.value();
+    return digestOf(kUnaryRuns, &Operands::conversionCase, [](Digest& digest, ConversionCase c) {
+        digest.add(Soft::fromDouble(c.d));
+        digest.add(Soft::fromInt64(c.integer));
+    });
 }
 
 uint64_t comparisons() {
-    Operands operands;
-    Digest digest;
-    for (int i = 0; i < kUnaryRuns; ++i) {
-        const auto [a, b] = operands.comparisonCase();
+    return digestOf(kUnaryRuns, &Operands::comparisonCase, [](Digest& digest, Pair c) {
+        const Soft a = c.a, b = c.b;
         digest.add(uint64_t{a == b} | uint64_t{a < b} << 1 | uint64_t{a >= b} << 2 |
                    uint64_t{a.isZero()} << 3 | uint64_t{a.isInf()} << 4 |
                    uint64_t{a.isNegative()} << 5);
         if (!a.isZero() && a.exp() != Soft::kMaxExp)
             digest.add(static_cast<uint64_t>(a.binaryExponent()));
-    }
-    return digest.value();
+    });
 }
 
 struct CheckedRun {

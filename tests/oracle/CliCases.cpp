@@ -54,9 +54,9 @@ int compareOutputs(const char* requestsPath, const char* expectedPath, const cha
         if (line && *line == expected[i])
             continue;
         if (++mismatches <= kReportedMismatches)
-            std::cout << "line " << i + 1 << ": " << escaped(requests[i]) << "\n  model "
-                      << escaped(expected[i]) << "\n  tool  "
-                      << (line ? escaped(*line) : std::string("(no line)")) << '\n';
+            std::cout << "line " << i + 1 << ": " << Escaped(requests[i]) << "\n  model "
+                      << Escaped(expected[i]) << "\n  tool  "
+                      << (line ? Escaped(*line) : std::string("(no line)")) << '\n';
     }
     if (actual.size() != expected.size())
         std::cout << "the tool wrote " << actual.size() << " lines for " << expected.size()

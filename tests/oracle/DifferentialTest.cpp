@@ -51,8 +51,8 @@ std::string modelReading(const std::string& text, char separator) {
     std::optional<ModelExtended> v = ModelTextToNumber(text, separator);
     if (!v)
         return "not a number";
-    ModelDouble d = roundToDouble(*v);
-    return v->hex() + " " + v->decimal() + " -> " + (d.overflow ? "overflow" : doubleHex(d.value));
+    ModelDouble d = RoundToDouble(*v);
+    return v->hex() + " " + v->decimal() + " -> " + (d.overflow ? "overflow" : DoubleHex(d.value));
 }
 
 class Differential : public testing::TestWithParam<char> {
@@ -84,9 +84,9 @@ TEST_P(Differential, TextToNumberAgrees) {
         const std::optional<Extended> core = TextToNumber(text, separator);
         const std::string expected = model ? model->hex() : "not a number";
         const std::string actual =
-            core ? extendedHex(core->sig(), core->signExp()) : "not a number";
+            core ? ExtendedHex(core->sig(), core->signExp()) : "not a number";
         if (expected != actual)
-            mismatch(label + "TextToNumber(" + escaped(text) + ", '" + separator + "'): model " +
+            mismatch(label + "TextToNumber(" + Escaped(text) + ", '" + separator + "'): model " +
                      expected + ", core " + actual);
     });
 }
@@ -94,7 +94,7 @@ TEST_P(Differential, TextToNumberAgrees) {
 TEST_P(Differential, NumberToTextAgrees) {
     const char separator = GetParam();
     forEachCase("NumberToText", 100000, [&](NastyInputs& inputs, const std::string& label) {
-        const X87Bits bits = inputs.valueToWrite();
+        const ExtendedBits bits = inputs.valueToWrite();
         const ModelExtended v = ModelExtended::fromBits(bits);
         const std::string expected = ModelNumberToText(v, separator);
         const std::string actual =
@@ -117,7 +117,7 @@ TEST_P(Differential, RequestsAgree) {
             return;
         std::string report = label + "InterpolateFields(";
         for (const std::string& field : f)
-            report += escaped(field) + ", ";
+            report += Escaped(field) + ", ";
         report += std::string("'") + separator + "'): model \"" + expected + "\", core \"" +
                   actual + "\"";
         const char* names[] = {"X1", "X", "X2", "Y1", "Y2"};

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-std::string escaped(std::string_view text) {
+std::string Escaped(std::string_view text) {
     std::string z = "\"";
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);

@@ -4,4 +4,4 @@
 #include <string_view>
 
 // The text as a C string literal, with every byte outside printable ASCII as an octal escape.
-std::string escaped(std::string_view text);
+std::string Escaped(std::string_view text);

@@ -106,7 +106,7 @@ ModelExtended::~ModelExtended() {
     mpfr_clear(v_);
 }
 
-ModelExtended ModelExtended::fromBits(X87Bits bits) {
+ModelExtended ModelExtended::fromBits(ExtendedBits bits) {
     useX87Range();
     long exp = bits.signExp & kExpMask;
     bool integerBit = (bits.sig & kIntegerBit) != 0;
@@ -152,7 +152,7 @@ ModelExtended ModelExtended::fromInt64(int64_t a) {
     return z;
 }
 
-X87Bits ModelExtended::toBits() const {
+ExtendedBits ModelExtended::toBits() const {
     if (isNaN())
         return {kIntegerBit | kIntegerBit >> 1, kSignBit | kExpMask};
     uint16_t sign = isNegative() ? kSignBit : 0;
@@ -180,8 +180,8 @@ X87Bits ModelExtended::toBits() const {
 }
 
 std::string ModelExtended::hex() const {
-    const X87Bits bits = toBits();
-    return extendedHex(bits.sig, bits.signExp);
+    const ExtendedBits bits = toBits();
+    return ExtendedHex(bits.sig, bits.signExp);
 }
 
 std::string ModelExtended::decimal() const {
@@ -223,7 +223,7 @@ ModelExtended ModelExtended::roundToInteger() const {
     return z;
 }
 
-ModelDouble roundToDouble(const ModelExtended& a) {
+ModelDouble RoundToDouble(const ModelExtended& a) {
     useX87Range();
     if (compare(a.abs(), doubleOverflowBound()) >= 0)
         return {true, 0};

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "ExtendedBits.h"
+
 #include <mpfr.h>
 
 #include <cstdint>
 #include <string>
-
-// The memory layout of an x87 extended number: significand with its explicit integer bit,
-// then sign and 15-bit biased exponent.
-struct X87Bits {
-    uint64_t sig;
-    uint16_t signExp;
-};
 
 // An x87 extended number modelled on MPFR, independently of the processor: a 64-bit
 // significand, the format's exponent range with gradual underflow, and every operation
@@ -27,7 +22,7 @@ class ModelExtended {
 
     // Requires a canonical encoding (no unnormals or pseudo-denormals) of a value that is not
     // a NaN.
-    static ModelExtended fromBits(X87Bits bits);
+    static ModelExtended fromBits(ExtendedBits bits);
     // Exact: every double and every int64 is an extended number.
     static ModelExtended fromDouble(double a);
     static ModelExtended fromInt64(int64_t a);
@@ -35,7 +30,7 @@ class ModelExtended {
     static ModelExtended nearestPowerOfTen(unsigned p);
 
     // A NaN, which only an invalid operation gives, as the processor's "indefinite" NaN.
-    X87Bits toBits() const;
+    ExtendedBits toBits() const;
     // The bits as extendedHex writes them, the form a failing case is printed in.
     std::string hex() const;
     // The value in decimal with 21 significant digits, for people reading a failure.
@@ -75,4 +70,4 @@ struct ModelDouble {
     bool overflow;
     double value;
 };
-ModelDouble roundToDouble(const ModelExtended& a);
+ModelDouble RoundToDouble(const ModelExtended& a);

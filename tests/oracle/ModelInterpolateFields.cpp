@@ -11,7 +11,7 @@ namespace {
 
 // A value rounded to double, thrown out as EOverflow when it is too large for one.
 ModelExtended roundedToDouble(const ModelExtended& a) {
-    ModelDouble d = roundToDouble(a);
+    ModelDouble d = RoundToDouble(a);
     if (d.overflow)
         throw EOverflow();
     return ModelExtended::fromDouble(d.value);

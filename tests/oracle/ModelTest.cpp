@@ -20,7 +20,7 @@ namespace {
 TEST(Model, WritesTheFormattingTables) {
     for (const FormatCase& row : kFormattingTable)
         EXPECT_EQ(ModelNumberToText(ModelExtended::fromDouble(row.value), ','), row.comma)
-            << doubleHex(row.value);
+            << DoubleHex(row.value);
     for (const ExtendedFormatCase& row : kExtendedFormattingTable)
         EXPECT_EQ(ModelNumberToText(ModelExtended::fromBits({row.sig, row.signExp}), ','),
                   row.comma);
@@ -36,8 +36,8 @@ TEST(Model, ReadsTheReadingTable) {
         }
         ASSERT_TRUE(value) << "not a number";
         EXPECT_EQ(value->hex(), row.bits);
-        ModelDouble d = roundToDouble(*value);
-        EXPECT_EQ(d.overflow ? "overflow" : doubleHex(d.value), row.rounded);
+        ModelDouble d = RoundToDouble(*value);
+        EXPECT_EQ(d.overflow ? "overflow" : DoubleHex(d.value), row.rounded);
     }
 }
 
@@ -52,7 +52,7 @@ TEST(Model, AnswersTheRequestTable) {
 
 TEST(Model, EncodesTheFormatsEdges) {
     struct Row {
-        X87Bits bits;
+        ExtendedBits bits;
         const char* why;
     };
     const Row rows[] = {
@@ -63,13 +63,13 @@ TEST(Model, EncodesTheFormatsEdges) {
         {{0x0000000000000000, 0x8000}, "negative zero"},
     };
     for (const Row& row : rows) {
-        X87Bits back = ModelExtended::fromBits(row.bits).toBits();
+        ExtendedBits back = ModelExtended::fromBits(row.bits).toBits();
         EXPECT_EQ(back.sig, row.bits.sig) << row.why;
         EXPECT_EQ(back.signExp, row.bits.signExp) << row.why;
     }
     ModelExtended smallest = ModelExtended::fromBits({1, 0});
     EXPECT_TRUE((smallest / ModelExtended(2)).isZero()) << "a tie below it goes to even, zero";
-    X87Bits threeHalves = (smallest * ModelExtended(3) / ModelExtended(2)).toBits();
+    ExtendedBits threeHalves = (smallest * ModelExtended(3) / ModelExtended(2)).toBits();
     EXPECT_EQ(threeHalves.sig, 2u) << "1.5 of the last place goes to even, 2";
 }
 
@@ -99,18 +99,18 @@ TEST(Model, RoundsToDoubleAtTheRangeEdges) {
     };
     const Row rows[] = {
         {bound, "overflow", "halfway above the largest double, a tie to even 2^1024"},
-        {nextBelow(bound), doubleHex(DBL_MAX), "just below halfway"},
+        {nextBelow(bound), DoubleHex(DBL_MAX), "just below halfway"},
         {-bound, "overflow", "the same bound for negative values"},
-        {halfSmallest, doubleHex(0), "half the smallest subnormal, a tie to even zero"},
-        {nextAbove(halfSmallest), doubleHex(DBL_TRUE_MIN), "just above it"},
-        {ModelExtended(3) * halfSmallest, doubleHex(2 * DBL_TRUE_MIN), "a tie to even 2 * 2^-1074"},
-        {powerOfTwo(-1022) - halfSmallest, doubleHex(DBL_MIN),
+        {halfSmallest, DoubleHex(0), "half the smallest subnormal, a tie to even zero"},
+        {nextAbove(halfSmallest), DoubleHex(DBL_TRUE_MIN), "just above it"},
+        {ModelExtended(3) * halfSmallest, DoubleHex(2 * DBL_TRUE_MIN), "a tie to even 2 * 2^-1074"},
+        {powerOfTwo(-1022) - halfSmallest, DoubleHex(DBL_MIN),
          "a tie between the largest subnormal "
          "and the smallest normal, to even"},
     };
     for (const Row& row : rows) {
-        ModelDouble d = roundToDouble(row.value);
-        EXPECT_EQ(d.overflow ? std::string("overflow") : doubleHex(d.value), row.reading)
+        ModelDouble d = RoundToDouble(row.value);
+        EXPECT_EQ(d.overflow ? std::string("overflow") : DoubleHex(d.value), row.reading)
             << row.why << ": " << row.value.hex();
     }
 }

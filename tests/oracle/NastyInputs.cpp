@@ -49,7 +49,7 @@ const std::vector<ModelExtended>& anchorValues() {
 
 // The neighbouring extended number of a non-zero finite value, away from zero (up) or
 // toward it, by its encoding.
-X87Bits stepAway(X87Bits b, bool up) {
+ExtendedBits stepAway(ExtendedBits b, bool up) {
     uint16_t sign = b.signExp & 0x8000;
     uint16_t exp = b.signExp & 0x7fff;
     if (up) {
@@ -225,7 +225,7 @@ ModelExtended NastyInputs::nudged(const ModelExtended& v) {
     if (v.isZero() || oneIn(4))
         return v;
     if (oneIn(2)) {
-        X87Bits bits = v.toBits();
+        ExtendedBits bits = v.toBits();
         bool up = oneIn(2);
         for (uint64_t steps = 1 + below(3); steps > 0; --steps)
             if (up || (bits.signExp & 0x7fff) != 0 || bits.sig > 1)
@@ -234,7 +234,7 @@ ModelExtended NastyInputs::nudged(const ModelExtended& v) {
             return ModelExtended::fromBits(bits);
         return v;
     }
-    ModelDouble d = roundToDouble(v);
+    ModelDouble d = RoundToDouble(v);
     if (d.overflow)
         return v;
     double z = d.value;
@@ -379,7 +379,7 @@ std::string NastyInputs::fieldText(char separator) {
     return text;
 }
 
-X87Bits NastyInputs::valueToWrite() {
+ExtendedBits NastyInputs::valueToWrite() {
     uint64_t r = below(100);
     if (r < 25)
         return ModelExtended::fromDouble(randomDouble(0, 2046)).toBits();
@@ -396,7 +396,7 @@ X87Bits NastyInputs::valueToWrite() {
         std::optional<ModelExtended> v = ModelTextToNumber(text, '.');
         if (!v)
             return {0, 0};
-        ModelDouble d = roundToDouble(*v);
+        ModelDouble d = RoundToDouble(*v);
         if (oneIn(2) && !d.overflow)
             return nudged(ModelExtended::fromDouble(d.value)).toBits();
         return nudged(*v).toBits();

@@ -19,7 +19,7 @@ class NastyInputs {
 
     std::string fieldText(char separator);
     // A finite value, encoded canonically.
-    X87Bits valueToWrite();
+    ExtendedBits valueToWrite();
     // The texts of X1, X, X2, Y1 and Y2.
     std::array<std::string, 5> request(char separator);
 

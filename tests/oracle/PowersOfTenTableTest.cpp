@@ -38,7 +38,7 @@ void distanceToPower(mpfr_ptr distance, mpfr_srcptr power, mpfr_srcptr a) {
 }
 
 void expectNearest(ExtendedBits entry, unsigned p) {
-    SCOPED_TRACE("1e" + std::to_string(p) + ": table " + extendedHex(entry.sig, entry.signExp) +
+    SCOPED_TRACE("1e" + std::to_string(p) + ": table " + ExtendedHex(entry.sig, entry.signExp) +
                  ", nearest " + ModelExtended::nearestPowerOfTen(p).hex());
     ASSERT_EQ(entry.signExp & 0x8000, 0) << "negative";
     ASSERT_NE(entry.signExp & 0x7fff, 0) << "not a normal number";

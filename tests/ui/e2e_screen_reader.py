@@ -30,10 +30,10 @@ FAILURE = "Floating point division by zero."
 REQUEST = (("X1", "1"), ("X", "2,5"), ("X2", "4"), ("Y1", "3,5"), ("Y2", "8"))
 
 # Qt asks the bus, for each key, whether the screen reader takes it, and gives the key to the
-# window itself when no answer comes in time: on a busy machine Orca may answer late.
-SLOW_KEY = r'QSpiApplication::keyEventError  "org\.freedesktop\.DBus\.Error\.NoReply" .*'
-# Orca's answer that comes after Qt has given the key to the window finds no key waiting.
-LATE_ANSWER = r"QSpiApplication::notifyKeyboardListenerCallback with no queued key called"
+# window itself when no answer comes in time: on a busy machine Orca may answer late, and the
+# late answer then finds no key waiting.
+SLOW_KEY_LINES = (r'QSpiApplication::keyEventError  "org\.freedesktop\.DBus\.Error\.NoReply" .*',
+            r'QSpiApplication::notifyKeyboardListenerCallback with no queued key called')
 
 # The voice: speech-dispatcher's dummy module through libao, whose null driver needs no sound
 # device; no second server is ever spawned.
@@ -119,6 +119,14 @@ def quit_orca(orca, fields):
         raise Failure(f"Orca ended with {orca.returncode}")
 
 
+def no_other_orca():
+    """Orca will not start while another Orca of the same user runs, in any session: a
+    screen reader of the user's own, or this test run elsewhere at the same time."""
+    others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                            capture_output=True, text=True, timeout=WAIT).stdout.split()
+    return not others
+
+
 def spoken(log):
     """What Orca said, in order, from its debug file."""
     with open(log, errors="replace") as text:
@@ -139,8 +147,9 @@ def inside(program, scratch):
         with Desktop(scratch) as desktop:
             server = start_speech_server(scratch)
             start_accessibility_bus()
-            app = desktop.launch(program, accessible=False, expected=(SLOW_KEY, LATE_ANSWER))
+            app = desktop.launch(program, accessible=False, expected=SLOW_KEY_LINES)
             window = wait_for("the main window", lambda: client_window(pid=app.pid))
+            wait_for("no other Orca of this user", no_other_orca)
             log = os.path.join(scratch, "orca-debug.out")
             orca = subprocess.Popen(
                 ["orca", "--user-prefs", os.path.join(scratch, "orca"), "--debug-file", log],

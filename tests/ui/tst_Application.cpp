@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -81,7 +82,7 @@ class BoxCloser : public QObject {
         seen_.boxText = box->text();
         seen_.title = box->windowTitle();
         if (const auto* details = box->findChild<LongTextView*>())
-            seen_.details = details->Text();
+            seen_.details = details->text();
         seen_.icon = box->icon();
         seen_.modality = box->windowModality();
         seen_.owner = box->parentWidget();
@@ -123,7 +124,7 @@ class ApplicationTest : public QObject {
     void setFields(const QStringList& texts) {
         TEdit* fields[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5};
         for (int i = 0; i < 5; ++i)
-            fields[i]->setText(texts[i]);
+            fields[i]->SetText(texts[i]);
     }
     void showWindowAnew() {
         Form1->show();
@@ -163,6 +164,15 @@ class ApplicationTest : public QObject {
         QCOMPARE(application.Title(), QStringLiteral("Интерполяция"));
         QCOMPARE(application.MainForm(), Form1);
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Интерполяция"));
+    }
+
+    // Taskbars and docks match a running window to its launcher by the desktop file name
+    // the window gives them (on Wayland its app id): it must name the launcher installed.
+    void desktopFileNameNamesTheLauncher() {
+        const QString name = QGuiApplication::desktopFileName();
+        QVERIFY2(!name.isEmpty(), "the window gives the desktop no desktop file name");
+        const QString launcher = QStringLiteral(LAUNCHER_DIR "/") + name + ".desktop";
+        QVERIFY2(QFile::exists(launcher), qPrintable(launcher + " is no launcher"));
     }
 
     void errorBoxText_data() {
@@ -241,7 +251,7 @@ class ApplicationTest : public QObject {
                 if (!accessible->state().disabled)
                     enabledUnderBox << field->objectName();
                 // Every edit, caret move and selection from assistive technology is refused.
-                typed << field->text() + u'|' + QString::number(field->cursorPosition());
+                typed << field->Text() + u'|' + QString::number(field->CaretPosition());
                 QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
                 editable->replaceText(0, 1, QStringLiteral("9"));
                 editable->insertText(0, QStringLiteral("9"));
@@ -249,7 +259,7 @@ class ApplicationTest : public QObject {
                 accessible->setText(QAccessible::Value, QStringLiteral("9"));
                 accessible->textInterface()->setCursorPosition(0);
                 accessible->textInterface()->setSelection(0, 0, 1);
-                editedUnderBox << field->text() + u'|' + QString::number(field->cursorPosition());
+                editedUnderBox << field->Text() + u'|' + QString::number(field->CaretPosition());
             }
             for (QWidget* button : buttons) {
                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
@@ -285,9 +295,9 @@ class ApplicationTest : public QObject {
     // Pressed through assistive technology, the request fails while a field has the focus;
     // the focus comes back to the field with its selection as it was.
     void focusBackWhereItWas() {
-        Form1->Edit2->setText(QStringLiteral("12345"));
+        Form1->Edit2->SetText(QStringLiteral("12345"));
         Form1->Edit2->setFocus(Qt::TabFocusReason);
-        Form1->Edit2->setSelection(1, 2);
+        Form1->Edit2->Select(1, 3);
         SeenBox box;
         {
             BoxCloser closer(box);
@@ -297,7 +307,7 @@ class ApplicationTest : public QObject {
             QTRY_VERIFY(box.shown);
         }
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit2);
-        QCOMPARE(Form1->Edit2->selectedText(), QStringLiteral("23"));
+        QCOMPARE(Form1->Edit2->SelText(), QStringLiteral("23"));
     }
 
     void enterRepeatsRequestAfterBox() {
@@ -347,11 +357,11 @@ class ApplicationTest : public QObject {
             }
             auto* details = shown->findChild<LongTextView*>();
             QVERIFY(details && details->isVisible());
-            QVERIFY(details->CharactersPerRow() > 10);
+            QVERIFY(details->charactersPerRow() > 10);
             const QRect view = details->viewport()->rect();
             QRect previous;
             for (qsizetype i = 0;; ++i) {
-                const QRect character = details->CharacterRect(i);
+                const QRect character = details->characterRect(i);
                 if (character.isEmpty())
                     break;
                 if (character.left() < view.left() || character.right() > view.right() ||
@@ -360,13 +370,13 @@ class ApplicationTest : public QObject {
                 previous = character;
             }
             QTest::keyClick(details, Qt::Key_End);
-            lastCharacter = details->CharacterRect(message.size() - 1);
-            const QPoint from = details->CharacterRect(message.size() - 30).center();
-            const QPoint to = details->CharacterRect(message.size() - 20).center();
+            lastCharacter = details->characterRect(message.size() - 1);
+            const QPoint from = details->characterRect(message.size() - 30).center();
+            const QPoint to = details->characterRect(message.size() - 20).center();
             QTest::mousePress(details->viewport(), Qt::LeftButton, {}, from);
             QTest::mouseMove(details->viewport(), to);
             QTest::mouseRelease(details->viewport(), Qt::LeftButton, {}, to);
-            selected = details->SelectedText();
+            selected = details->selectedText();
             primary = QGuiApplication::clipboard()->text(QClipboard::Selection);
             QAccessibleTextInterface* read =
                 QAccessible::queryAccessibleInterface(details)->textInterface();

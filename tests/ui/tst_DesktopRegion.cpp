@@ -8,6 +8,7 @@
 #include "FormatSettings.h"
 #include "RegionWatch.h"
 #include "RegionWatchPlasma.h"
+#include "Startup.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -62,7 +63,7 @@ QString resultWith(char separator) {
     const QString half = QStringLiteral("0") + QChar(separator) + QStringLiteral("5");
     const QString texts[] = {"0", half, "1", "0", "3"};
     for (int i = 0; i < 5; ++i)
-        fields[i]->setText(texts[i]);
+        fields[i]->SetText(texts[i]);
     QTest::mouseClick(Form1->Button4, Qt::LeftButton);
     return Form1->Label1->text();
 }
@@ -323,8 +324,7 @@ int main(int argc, char* argv[]) {
     }
 
     TApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Интерполяция"));
-    application.CreateForm(Form1);
+    SetUpApplication(application);
     return QTest::qExec(test.get(), argc, argv);
 }
 

@@ -80,11 +80,11 @@ class Form1Test : public QObject {
     void setFields(const QStringList& texts) {
         TEdit* fields[] = {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5};
         for (int i = 0; i < 5; ++i)
-            fields[i]->setText(texts[i]);
+            fields[i]->SetText(texts[i]);
     }
     QStringList fields() const {
-        return {form->Edit1->text(), form->Edit2->text(), form->Edit3->text(), form->Edit4->text(),
-                form->Edit5->text()};
+        return {form->Edit1->Text(), form->Edit2->Text(), form->Edit3->Text(), form->Edit4->Text(),
+                form->Edit5->Text()};
     }
 
   private slots:
@@ -286,7 +286,7 @@ class Form1Test : public QObject {
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures.size(), 1);
         QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
-        form->Edit3->setText(QStringLiteral("7"));
+        form->Edit3->SetText(QStringLiteral("7"));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
         QCOMPARE(form->Label1->text(), QStringLiteral(" "));
@@ -325,9 +325,9 @@ class Form1Test : public QObject {
     void firstActivationSelectsEdit1() {
         showActive();
         QCOMPARE(focusName(), QStringLiteral("Edit1"));
-        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("0"));
+        QCOMPARE(form->Edit1->SelText(), QStringLiteral("0"));
         QTest::keyClicks(form->Edit1, QStringLiteral("5"));
-        QCOMPARE(form->Edit1->text(), QStringLiteral("5"));
+        QCOMPARE(form->Edit1->Text(), QStringLiteral("5"));
     }
 
     void tabOrderWraps() {
@@ -360,14 +360,14 @@ class Form1Test : public QObject {
 
     void arrowsMoveCaretInField() {
         showActive();
-        form->Edit2->setText(QStringLiteral("123"));
+        form->Edit2->SetText(QStringLiteral("123"));
         form->Edit2->setFocus(Qt::MouseFocusReason);
-        form->Edit2->setCursorPosition(3);
+        form->Edit2->SetSelStart(3);
         const QList<std::pair<Qt::Key, int>> steps = {
             {Qt::Key_Left, 2}, {Qt::Key_Up, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 3}};
         for (const auto& [key, position] : steps) {
             QTest::keyClick(form->Edit2, key);
-            QCOMPARE(form->Edit2->cursorPosition(), position);
+            QCOMPARE(form->Edit2->SelStart(), position);
             QCOMPARE(focusName(), QStringLiteral("Edit2"));
         }
     }
@@ -386,29 +386,29 @@ class Form1Test : public QObject {
 
     void keyboardEntrySelectsWholeText() {
         showActive();
-        form->Edit2->setText(QStringLiteral("12,5"));
-        form->Edit5->setText(QStringLiteral("-3"));
+        form->Edit2->SetText(QStringLiteral("12,5"));
+        form->Edit5->SetText(QStringLiteral("-3"));
         QTest::keyClick(form->Edit1, Qt::Key_Tab);
-        QCOMPARE(form->Edit2->selectedText(), QStringLiteral("12,5"));
+        QCOMPARE(form->Edit2->SelText(), QStringLiteral("12,5"));
         form->Edit1->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(form->Edit1, Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(form->Button4, Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(form->Button3, Qt::Key_Tab, Qt::ShiftModifier);
         QTest::keyClick(form->Button1, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(focusName(), QStringLiteral("Edit5"));
-        QCOMPARE(form->Edit5->selectedText(), QStringLiteral("-3"));
+        QCOMPARE(form->Edit5->SelText(), QStringLiteral("-3"));
         form->StaticText5->setFocus();
         QTest::keyClick(form->StaticText5, Qt::Key_Right);
-        QCOMPARE(form->Edit4->selectedText(), QStringLiteral("0"));
+        QCOMPARE(form->Edit4->SelText(), QStringLiteral("0"));
     }
 
     void mouseClickPlacesCaret() {
         showActive();
-        form->Edit3->setText(QStringLiteral("12345"));
+        form->Edit3->SetText(QStringLiteral("12345"));
         QTest::mouseClick(form->Edit3, Qt::LeftButton, {}, QPoint(70, 10));
         QCOMPARE(focusName(), QStringLiteral("Edit3"));
-        QVERIFY(!form->Edit3->hasSelectedText());
-        QCOMPARE(form->Edit3->cursorPosition(), 5);
+        QCOMPARE(form->Edit3->SelLength(), 0);
+        QCOMPARE(form->Edit3->SelStart(), 5);
     }
 
     void enterAndSpacePressFocusedButton_data() {
@@ -453,11 +453,11 @@ class Form1Test : public QObject {
 
     void fieldHasNoLengthLimit() {
         const QString text(100'000, u'7');
-        form->Edit1->setText(text);
-        QCOMPARE(form->Edit1->text(), text);
-        form->Edit1->end(false);
+        form->Edit1->SetText(text);
+        QCOMPARE(form->Edit1->Text(), text);
+        form->Edit1->SetSelStart(form->Edit1->Text().size());
         form->Edit1->insert(QStringLiteral("8"));
-        QCOMPARE(form->Edit1->text().size(), 100'001);
+        QCOMPARE(form->Edit1->Text().size(), 100'001);
     }
 
     // A field of a great many characters holds its caret still while it has the focus, and
@@ -466,23 +466,23 @@ class Form1Test : public QObject {
         showActive();
         const int desktop = QApplication::cursorFlashTime();
         QVERIFY(desktop > 0);
-        form->Edit3->setText(QString(1'000'000, u'7'));
+        form->Edit3->SetText(QString(1'000'000, u'7'));
         form->Edit3->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::cursorFlashTime(), 0);
         form->Edit4->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::cursorFlashTime(), desktop);
         form->Edit3->setFocus(Qt::TabFocusReason);
-        form->Edit3->setText(QStringLiteral("7"));
+        form->Edit3->SetText(QStringLiteral("7"));
         QCOMPARE(QApplication::cursorFlashTime(), desktop);
     }
 
     void millionCharactersFailOnce() {
         showActive();
         const QString text(1'000'000, u'x');
-        form->Edit2->setText(text);
+        form->Edit2->SetText(text);
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList{"'" + text + "' is not a valid floating point value"});
-        QCOMPARE(form->Edit2->text().size(), text.size());
+        QCOMPARE(form->Edit2->Text().size(), text.size());
     }
 
     // A field of a great many characters gives its line edit only a part of the text to lay
@@ -491,14 +491,14 @@ class Form1Test : public QObject {
         showActive();
         QString model = digits(300'000);
         TEdit* field = form->Edit3;
-        field->setText(model);
+        field->SetText(model);
         field->setFocus(Qt::MouseFocusReason);
         QVERIFY(shownPart(field).size() < 10'000);
-        field->end(false);
+        field->SetSelStart(field->Text().size());
         for (int i = 0; i < 5000; ++i)
             QTest::keyClick(field, i % 2 ? Qt::Key_Left : Qt::Key_Up);
         qsizetype caret = model.size() - 5000;
-        QCOMPARE(field->cursorPosition(), caret);
+        QCOMPARE(field->SelStart(), caret);
         QTest::keyClicks(field, QStringLiteral("ab"));
         model.insert(caret, QStringLiteral("ab"));
         caret += 2;
@@ -506,21 +506,40 @@ class Form1Test : public QObject {
         model.remove(--caret, 1);
         QTest::keyClick(field, Qt::Key_Delete);
         model.remove(caret, 1);
-        QCOMPARE(field->cursorPosition(), caret);
-        QCOMPARE(field->text(), model);
+        QCOMPARE(field->SelStart(), caret);
+        QCOMPARE(field->Text(), model);
         QTest::keyClick(field, Qt::Key_Home);
         QTest::keyClicks(field, QStringLiteral("c"));
         model.prepend(u'c');
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClicks(field, QStringLiteral("d"));
         model.append(u'd');
-        QCOMPARE(field->text(), model);
+        QCOMPARE(field->Text(), model);
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(3, 10));
-        const int clicked = field->cursorPosition();
+        const int clicked = field->SelStart();
         QVERIFY(clicked > 0 && clicked < model.size());
         QTest::keyClicks(field, QStringLiteral("e"));
         model.insert(clicked, u'e');
-        QCOMPARE(field->text(), model);
+        QCOMPARE(field->Text(), model);
+    }
+
+    // A text set through the line edit, as code that knows the field only as one sets it, is
+    // the field's whole text, long or short, whatever the field held before.
+    void textSetThroughLineEditIsWholeText() {
+        TEdit* field = form->Edit3;
+        QLineEdit* lineEdit = field;
+        const QString first = digits(200'000);
+        const QString second = QString(150'000, u'5');
+        lineEdit->setText(first);
+        QCOMPARE(field->Text(), first);
+        QTRY_VERIFY(shownPart(field).size() < 10'000);
+        lineEdit->setText(second);
+        QCOMPARE(field->Text(), second);
+        QTRY_VERIFY(shownPart(field).size() < 10'000);
+        QCOMPARE(field->Text(), second);
+        lineEdit->setText(QStringLiteral("0"));
+        QCOMPARE(field->Text(), QStringLiteral("0"));
+        QCOMPARE(shownPart(field), QStringLiteral("0"));
     }
 
     // The part of a long field its line edit holds never splits a character outside the
@@ -530,15 +549,15 @@ class Form1Test : public QObject {
         for (int i = 0; i < 100'000; ++i)
             text += QString::fromUcs4(U"\U0001F600", 1);
         TEdit* field = form->Edit3;
-        field->setText(text);
+        field->SetText(text);
         for (int position : {0, 3001, 100'001, 196'999, 200'000}) {
-            field->setCursorPosition(position);
+            field->SetSelStart(position);
             const QString shown = shownPart(field);
             QVERIFY(shown.size() < 10'000);
             QVERIFY2(!shown.front().isLowSurrogate() && !shown.back().isHighSurrogate(),
                      qPrintable(QString::number(position)));
         }
-        QCOMPARE(field->text(), text);
+        QCOMPARE(field->Text(), text);
     }
 
     // The selection of a long field reaches past the part its line edit holds: copied, cut
@@ -548,31 +567,31 @@ class Form1Test : public QObject {
         showActive();
         const QString text = digits(300'000);
         TEdit* field = form->Edit3;
-        field->setText(text);
+        field->SetText(text);
         form->Edit2->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(form->Edit2, Qt::Key_Tab);
         QCOMPARE(focusName(), QStringLiteral("Edit3"));
-        QCOMPARE(field->selectedText(), text);
+        QCOMPARE(field->SelText(), text);
         QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
 
-        field->end(false);
+        field->SetSelStart(field->Text().size());
         for (int i = 0; i < 3500; ++i)
             QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
-        QCOMPARE(field->selectedText(), text.right(3500));
+        QCOMPARE(field->SelText(), text.right(3500));
         QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), text.right(3500));
-        QCOMPARE(field->text(), text.chopped(3500));
+        QCOMPARE(field->Text(), text.chopped(3500));
         QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
-        QCOMPARE(field->selectedText(), text.chopped(3500));
+        QCOMPARE(field->SelText(), text.chopped(3500));
         QTest::keyClicks(field, QStringLiteral("5"));
-        QCOMPARE(field->text(), QStringLiteral("5"));
+        QCOMPARE(field->Text(), QStringLiteral("5"));
         QCOMPARE(shownPart(field), QStringLiteral("5"));
 
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(field->text(), u'5' + text);
-        QCOMPARE(field->cursorPosition(), text.size() + 1);
+        QCOMPARE(field->Text(), u'5' + text);
+        QCOMPARE(field->SelStart(), text.size() + 1);
         QVERIFY(shownPart(field).size() < 10'000);
     }
 
@@ -581,7 +600,7 @@ class Form1Test : public QObject {
         showActive();
         const QString text = digits(300'000);
         TEdit* field = form->Edit3;
-        field->setText(text);
+        field->SetText(text);
         field->setFocus(Qt::MouseFocusReason);
         const auto choose = [&](const QString& entry) {
             QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
@@ -599,17 +618,17 @@ class Form1Test : public QObject {
             menu->close();
         };
         choose(QStringLiteral("Select All"));
-        QCOMPARE(field->selectedText(), text);
+        QCOMPARE(field->SelText(), text);
         QGuiApplication::clipboard()->clear();
         choose(QStringLiteral("&Copy"));
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
         choose(QStringLiteral("Delete"));
-        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->Text(), QString());
         choose(QStringLiteral("&Paste"));
-        QCOMPARE(field->text(), text);
-        field->selectAll();
+        QCOMPARE(field->Text(), text);
+        field->SelectAll();
         choose(QStringLiteral("Cu&t"));
-        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->Text(), QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
     }
 
@@ -655,7 +674,8 @@ class Form1Test : public QObject {
         // Both follow the screen's resolution as the window's text does.
         const qreal scale = form->logicalDpiY() / 96.0;
         QVERIFY(border >= qFloor(4 * scale) && caption->height() >= qFloor(18 * scale));
-        QCOMPARE(caption->geometry(), QRect(border, border, 400 - 2 * border, caption->Height()));
+        QCOMPARE(caption->geometry(),
+                 QRect(border, border, 400 - 2 * border, caption->barHeight()));
         QVERIFY(caption->height() >= QFontMetrics(form->font()).height());
         QCOMPARE(scroller->geometry(),
                  QRect(border, caption->geometry().bottom() + 1, 400 - 2 * border,
@@ -796,8 +816,8 @@ class Form1Test : public QObject {
     void fieldReadByAssistiveTechnology() {
         QFETCH(qsizetype, length);
         const QString whole = digits(length);
-        form->Edit2->setText(whole);
-        form->Edit2->setSelection(2, 3);
+        form->Edit2->SetText(whole);
+        form->Edit2->Select(2, 5);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form->Edit2);
         QCOMPARE(accessible->role(), QAccessible::EditableText);
         QCOMPARE(accessible->text(QAccessible::Value), whole);
@@ -822,12 +842,12 @@ class Form1Test : public QObject {
         editable->replaceText(int(length) - 2, int(length), QStringLiteral("ab"));
         editable->insertText(0, QStringLiteral("x"));
         editable->deleteText(1, 3);
-        QCOMPARE(form->Edit2->text(), u'x' + whole.sliced(2, length - 4) + QStringLiteral("ab"));
+        QCOMPARE(form->Edit2->Text(), u'x' + whole.sliced(2, length - 4) + QStringLiteral("ab"));
     }
 
     void fieldCharactersWhereDrawn() {
         showActive();
-        form->Edit1->setText(QStringLiteral("12345,678"));
+        form->Edit1->SetText(QStringLiteral("12345,678"));
         QAccessibleTextInterface* text =
             QAccessible::queryAccessibleInterface(form->Edit1)->textInterface();
         const QRect shown(form->Edit1->mapToGlobal(QPoint()), form->Edit1->size());
