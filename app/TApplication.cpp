@@ -3,6 +3,7 @@
 #include "AfterFirstFrame.h"
 #include "DisabledForms.h"
 #include "ErrorBox.h"
+#include "FirstActivation.h"
 #include "FormatSettings.h"
 #include "ScreenReaderWatch.h"
 #include "SystemLocale.h"
@@ -35,14 +36,16 @@ void TApplication::SetTitle(const QString& title) {
 void TApplication::adopt(TForm* form) {
     forms_.emplace_back(form);
     connect(form, &TForm::ExceptionRaised, this, &TApplication::ShowException);
-    // The desktop's regional format is read, and a screen reader started later watched for,
-    // once the main window is on the screen.
-    if (forms_.size() == 1)
+    if (forms_.size() == 1) {
+        ActivateOnceShown(form);
+        // The desktop's regional format is read, and a screen reader started later watched
+        // for, once the main window is on the screen.
         AfterFirstFrame(form, [this] {
             regionWatch_ =
                 StartRegionWatch([this](const QString& region) { regionChanged(region); });
             new ScreenReaderWatch(this);
         });
+    }
 }
 
 int TApplication::Run() {

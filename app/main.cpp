@@ -1,6 +1,7 @@
 #include "PlatformStart.h"
 #include "Startup.h"
 #include "TApplication.h"
+#include "WaylandExit.h"
 #include "WindowSystem.h"
 
 int main(int argc, char* argv[]) {
@@ -9,5 +10,7 @@ int main(int argc, char* argv[]) {
     TApplication application(argc, argv);
     start.started();
     SetUpApplication(application);
-    return application.Run();
+    const int code = application.Run();
+    EndNowOnWayland(code);
+    return code;
 }

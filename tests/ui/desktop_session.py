@@ -85,25 +85,44 @@ def end_process(process):
             process.wait(timeout=5)
 
 
+def reported_display(read_end):
+    """The display number the server writes on the pipe and ends with a line break, or None
+    should it end or fall silent first. The pipe is read to the line break: the server writes
+    the number and the break separately, and ends should the second write find the pipe
+    closed."""
+    reported = b""
+    deadline = time.monotonic() + WAIT
+    while not reported.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], deadline - time.monotonic())
+        chunk = os.read(read_end, 64) if ready else b""
+        if not chunk:
+            break
+        reported += chunk
+    number = reported.decode().strip()
+    return int(number) if reported.endswith(b"\n") and number.isdigit() else None
+
+
 def start_display(scratch, attempts=3):
-    """Starts Xvfb on a free display number, which it reports through a pipe, and returns
-    once the display answers. The machine's displays are shared with whatever else runs on
-    it, so a server that dies or never answers is replaced by one on a new number."""
+    """Starts Xvfb on a free display number, which it picks and reports through a pipe, and
+    returns once the display answers. The machine's displays are shared with whatever else runs
+    on it: should a server die or never answer, the next one starts on a higher number than
+    that one, so that a number that cannot be used is passed over rather than picked again."""
     log = os.path.join(scratch, "xvfb.log")
+    number = None  # the server picks the lowest free one
     for attempt in range(attempts):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", *([f":{number}"] if number is not None else []),
+             "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), start_new_session=True, stdin=subprocess.DEVNULL,
             stdout=open(log, "w"), stderr=subprocess.STDOUT)
         os.close(write_end)
         try:
-            ready, _, _ = select.select([read_end], [], [], WAIT)
-            number = os.read(read_end, 64).decode().strip() if ready else ""
+            reported = reported_display(read_end)
         finally:
             os.close(read_end)
-        display = ":" + number
+        display = f":{reported}"
 
         def answers():
             if xvfb.poll() is not None:
@@ -112,14 +131,18 @@ def start_display(scratch, attempts=3):
                                   capture_output=True, timeout=WAIT).returncode == 0
 
         try:
-            if number and wait_for(f"the display {display} to answer", answers):
+            if reported is None:
+                raise Failure(f"Xvfb reported no display number (exit status {xvfb.poll()})")
+            if wait_for(f"the display {display} to answer", answers):
                 return xvfb, display
         except Failure as failure:
-            print(f"start_display: {failure}; attempt {attempt + 1} of {attempts}",
-                  file=sys.stderr)
+            with open(log, errors="replace") as text:
+                print(f"start_display: {failure}; attempt {attempt + 1} of {attempts}; its log:\n"
+                      f"{text.read()}", file=sys.stderr)
         end_group(xvfb)
-    with open(log, errors="replace") as text:
-        raise Failure(f"Xvfb gave no display that answers; its log:\n{text.read()}")
+        tried = reported if reported is not None else number
+        number = tried + 1 if tried is not None else None
+    raise Failure(f"Xvfb gave no display that answers in {attempts} attempts")
 
 
 def outside(script, arguments, timeout=6 * WAIT):
@@ -215,10 +238,13 @@ def client_window(title=TITLE, pid=None):
     owns it when `pid` is given."""
     listing = xprop("-root", "_NET_CLIENT_LIST")
     for window in listing.split("#", 1)[-1].replace(",", " ").split():
-        if f'"{title}"' not in xprop("-id", window, "_NET_WM_NAME"):
-            continue
-        if pid is None or xprop("-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
-            return window
+        try:
+            if f'"{title}"' not in xprop("-id", window, "_NET_WM_NAME"):
+                continue
+            if pid is None or xprop("-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
+                return window
+        except subprocess.CalledProcessError:
+            continue  # a window that is gone, still listed until the manager sees it go
     return None
 
 
@@ -259,6 +285,31 @@ class Program:
             raise Failure("the program printed on standard error:\n" + "\n".join(printed))
 
 
+def managing():
+    """The window manager's check window, once one runs: the root window names it, and it,
+    ending with the window manager, names itself. The root's name outlives a window manager
+    that has ended, and alone would take one that is still starting for the last one."""
+    listing = xprop("-root", "_NET_SUPPORTING_WM_CHECK")
+    if "# " not in listing:
+        return None
+    check = listing.split("# ", 1)[1].strip()
+    return check if xprop("-id", check, "_NET_SUPPORTING_WM_CHECK").endswith(f"# {check}\n") \
+        else None
+
+
+def focus_on_manager(check):
+    """Hands the focus to the window manager's own window, when it shows one, as xfwm4 does as
+    it starts: later than any event it has handled, so that a window manager that focuses a
+    new window with the time of its last event has that focus dropped by the X server. The
+    program opens with the focus all the same; the first window after the start of xfwm4
+    met this whenever the start was slow."""
+    info = subprocess.run(["xwininfo", "-id", check], capture_output=True, text=True,
+                          timeout=WAIT, check=True).stdout
+    if "IsViewable" in info:
+        subprocess.run(["xdotool", "windowfocus", "--sync", check], capture_output=True,
+                       timeout=WAIT, check=True)
+
+
 def end_bus_service(name):
     """Ends the process that owns `name` on the session bus, if any: a service the bus
     started for the window manager, which outlives it."""
@@ -279,9 +330,10 @@ def end_bus_service(name):
 
 class Desktop:
     """Inside the session: a window manager on the display (openbox, with its settings from
-    the text of an rc.xml when one is given; metacity; xfwm4; mutter or kwin_x11), and the
-    program launched on it, with its accessibility bridge on unless asked otherwise. Leaving the
-    block ends both, and fails when the program printed anything on standard error."""
+    the text of an rc.xml when one is given; metacity; xfwm4; mutter or kwin_x11), with the
+    focus on the window manager's own window (`focus_on_manager`), and the program launched on
+    it, with its accessibility bridge on unless asked otherwise. Leaving the block ends both,
+    and fails when the program printed anything on standard error."""
 
     def __init__(self, scratch, openbox_rc=None, window_manager="openbox"):
         self.scratch = scratch
@@ -311,8 +363,7 @@ class Desktop:
             stdout=open(os.path.join(self.scratch, f"{self.window_manager}.log"), "w"),
             stderr=subprocess.STDOUT)
         try:
-            wait_for(f"the window manager {self.window_manager}",
-                     lambda: "window id" in xprop("-root", "_NET_SUPPORTING_WM_CHECK"))
+            focus_on_manager(wait_for(f"the window manager {self.window_manager}", managing))
         except BaseException:
             end_process(self.manager)
             raise
@@ -323,7 +374,14 @@ class Desktop:
         `env --default-signal=INT`), with `env` added to the environment. The program joins
         the accessibility bus at once unless `accessible` is false, when it joins only as a
         user's session would have it: once assistive technology asks for it. Lines of its
-        standard error that match one of the regular expressions `expected` are allowed."""
+        standard error that match one of the regular expressions `expected` are allowed. Fails,
+        with the window manager's log, when the window manager has ended: every wait on the
+        program's window would otherwise time out with nothing to say why."""
+        if self.manager.poll() is not None:
+            with open(os.path.join(self.scratch, f"{self.window_manager}.log"),
+                      errors="replace") as log:
+                raise Failure(f"the window manager {self.window_manager} ended with "
+                              f"{self.manager.returncode}; its log:\n{log.read()}")
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {}))
         if accessible:
             environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"

@@ -167,19 +167,23 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
 def inside(program, scratch):
     try:
         with Desktop(scratch) as desktop:
-            return drive(desktop.launch(program))
+            return drive(desktop, program)
     except Exception as failure:
         traceback.print_exc()
         print(f"accessibility: FAILED: {failure!r}", file=sys.stderr)
         return 1
 
 
-def drive(app):
+def drive(desktop, program):
     import pyatspi
 
+    # Listening before the program starts, as a screen reader that is already running does.
+    # Qt's bridge asks for the listeners as it starts and only then follows new ones: a
+    # listener that registers in that instant is told nothing, and hears no window event.
     heard = EventLog("object:text-changed:insert", "window:activate",
                      "object:state-changed:showing")
     try:
+        app = desktop.launch(program)
         root = accessible_application()
         window = control(root, "frame", TITLE)
         check_names_and_descriptions(window)
