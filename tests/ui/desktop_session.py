@@ -284,6 +284,14 @@ class Program:
         if printed:
             raise Failure("the program printed on standard error:\n" + "\n".join(printed))
 
+    def tell(self):
+        """Copies what the program printed on standard error to the test's own, so that a
+        failure elsewhere in the test shows it too."""
+        with open(self.log, errors="replace") as stderr:
+            printed = stderr.read()
+        if printed:
+            print(f"{self.log} holds:\n{printed}", file=sys.stderr)
+
 
 def managing():
     """The window manager's check window, once one runs: the root window names it, and it,
@@ -396,9 +404,11 @@ class Desktop:
         end_process(self.manager)
         if self.window_manager == "kwin_x11":
             end_bus_service("org.kde.kglobalaccel")
-        if kind is None:
-            for program in self.programs:
+        for program in self.programs:
+            if kind is None:
                 program.quiet()
+            else:
+                program.tell()
         return False
 
 

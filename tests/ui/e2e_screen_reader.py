@@ -119,6 +119,16 @@ def quit_orca(orca, fields):
         raise Failure(f"Orca ended with {orca.returncode}")
 
 
+def without_leak_check():
+    """Under the sanitizers, no leak check at the end: Qt's bridge never frees a key it gives
+    the window itself when the screen reader answers late, a leak of Qt's whose frames
+    LeakSanitizer cannot name to suppress it. The program's own code is held to no leaks in
+    the other end-to-end tests."""
+    if "LSAN_OPTIONS" not in os.environ:
+        return {}
+    return {"LSAN_OPTIONS": os.environ["LSAN_OPTIONS"] + ":detect_leaks=0"}
+
+
 def no_other_orca():
     """Orca will not start while another Orca of the same user runs, in any session: a
     screen reader of the user's own, or this test run elsewhere at the same time."""
@@ -147,7 +157,8 @@ def inside(program, scratch):
         with Desktop(scratch) as desktop:
             server = start_speech_server(scratch)
             start_accessibility_bus()
-            app = desktop.launch(program, accessible=False, expected=SLOW_KEY_LINES)
+            app = desktop.launch(program, accessible=False, expected=SLOW_KEY_LINES,
+                                 env=without_leak_check())
             window = wait_for("the main window", lambda: client_window(pid=app.pid))
             wait_for("no other Orca of this user", no_other_orca)
             log = os.path.join(scratch, "orca-debug.out")
