@@ -318,6 +318,18 @@ def focus_on_manager(check):
                        timeout=WAIT, check=True)
 
 
+def settle_keyboard():
+    """Sends a lone Shift, to be the first synthetic key a running window manager sees, before
+    a key that it binds. With that first key the X server tells it of a new keyboard, and it
+    drops all its key grabs and takes them back one by one, which takes it a while on a busy
+    machine: a bound key sent first would reach the focused window in between instead (Alt+F4
+    under openbox did). The window manager handles its events in order, so once it has acted
+    on a request sent after this, its grabs are back in place. A window manager that has just
+    taken the display over may not yet listen for the news: call this once it manages a
+    window."""
+    subprocess.run(["xdotool", "key", "shift"], capture_output=True, timeout=WAIT, check=True)
+
+
 def end_bus_service(name):
     """Ends the process that owns `name` on the session bus, if any: a service the bus
     started for the window manager, which outlives it."""

@@ -24,7 +24,7 @@ import traceback
 from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
                              caught_signals, children, client_window, control, find,
                              frame_extents, geometry, has_state, main, motif_hint, outer_frame,
-                             wait_for, xprop)
+                             settle_keyboard, wait_for, xprop)
 
 FRAME = (402, 375, 400, 280)
 WINDOW_MANAGERS = ("openbox", "metacity", "xfwm4", "mutter", "kwin_x11")
@@ -170,6 +170,8 @@ def check_window_manager(desktop, program):
     field.queryComponent().grabFocus()
     wait_for("the focus in X2", lambda: has_state(field, pyatspi.STATE_FOCUSED))
 
+    # The window manager has its key grabs back for Alt+F4 once it has minimized the window.
+    settle_keyboard()
     run("xdotool", "windowminimize", window)
     wait_for("the window minimized",
              lambda: "_NET_WM_STATE_HIDDEN" in atoms(window, "_NET_WM_STATE"))
