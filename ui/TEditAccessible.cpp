@@ -1,5 +1,6 @@
 #include "TEditAccessible.h"
 
+#include "AccessibleTextRuns.h"
 #include "TEdit.h"
 
 #include <algorithm>
@@ -55,12 +56,7 @@ void TEditAccessible::setText(QAccessible::Text t, const QString& text) {
 }
 
 QString TEditAccessible::text(int startOffset, int endOffset) const {
-    const QString whole = edit()->Text();
-    if (endOffset < 0 || endOffset > whole.size())
-        endOffset = static_cast<int>(whole.size());
-    return startOffset < 0 || startOffset >= endOffset
-               ? QString()
-               : whole.sliced(startOffset, endOffset - startOffset);
+    return TextBetween(edit()->Text(), startOffset, endOffset);
 }
 
 int TEditAccessible::characterCount() const {
@@ -68,15 +64,7 @@ int TEditAccessible::characterCount() const {
 }
 
 QString TEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    // One font and colour for the whole text: one run, with nothing that sets it apart.
-    const int count = characterCount();
-    if (offset < 0 || offset > count) {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    *startOffset = 0;
-    *endOffset = count;
-    return QString();
+    return WholeTextRun(offset, characterCount(), startOffset, endOffset);
 }
 
 QRect TEditAccessible::characterRect(int offset) const {

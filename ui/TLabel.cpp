@@ -1,6 +1,7 @@
 #include "TLabel.h"
 
 #include "AccessibleFactory.h"
+#include "AccessibleTextRuns.h"
 #include "Announcement.h"
 
 #include <QAccessibleWidget>
@@ -40,21 +41,12 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     void scrollToSubstring(int, int) override {}
-    // One font and colour for the whole text: one run, with nothing that sets it apart.
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        const int count = characterCount();
-        *startOffset = offset < 0 || offset > count ? -1 : 0;
-        *endOffset = offset < 0 || offset > count ? -1 : count;
-        return QString();
+        return WholeTextRun(offset, characterCount(), startOffset, endOffset);
     }
 
     QString text(int startOffset, int endOffset) const override {
-        const QString shown = label()->text();
-        if (endOffset < 0 || endOffset > shown.size())
-            endOffset = static_cast<int>(shown.size());
-        return startOffset < 0 || startOffset >= endOffset
-                   ? QString()
-                   : shown.sliced(startOffset, endOffset - startOffset);
+        return TextBetween(label()->text(), startOffset, endOffset);
     }
     int characterCount() const override { return static_cast<int>(label()->text().size()); }
     QRect characterRect(int offset) const override {
