@@ -5,14 +5,12 @@
 #include "QtTestSupport.h"
 
 #include "Unit1.h"
+#include "XPropertyWatch.h"
 
 #include <QApplication>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -26,12 +24,7 @@ xcb_connection_t* connection() {
 }
 
 xcb_atom_t atomNamed(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection(),
-        xcb_intern_atom(connection(), 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    return InternedAtom(connection(), name);
 }
 
 // A 32-bit property of the window, read back from the X server.
