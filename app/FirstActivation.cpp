@@ -1,14 +1,13 @@
 #include "FirstActivation.h"
 
 #include "AfterFirstFrame.h"
-#include "XPropertyWatch.h"
+#include "XConnection.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -32,40 +31,26 @@ class MadeTimeWatch : public QObject {
     std::optional<uint32_t> made_;
 };
 
-// The activation request of the extended window manager hints (EWMH), sent to the root
-// window as they say, from an application.
+// The activation request of the extended window manager hints (EWMH), from an application.
 void requestActivation(xcb_connection_t* connection, xcb_window_t window, uint32_t time) {
-    const xcb_atom_t activeWindow = InternedAtom(connection, "_NET_ACTIVE_WINDOW");
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    if (activeWindow == XCB_ATOM_NONE || !geometry) {
-        std::free(geometry);
-        return;
-    }
-    xcb_client_message_event_t request = {};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = activeWindow;
-    request.data.data32[0] = 1; // from an application, not a pager
-    request.data.data32[1] = time;
-    request.data.data32[2] = XCB_WINDOW_NONE; // no window of the program is active
-    xcb_send_event(connection, 0, geometry->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&request));
-    xcb_flush(connection);
-    std::free(geometry);
+    SendWindowManagerRequest(connection, window, InternedAtom(connection, "_NET_ACTIVE_WINDOW"),
+                             {
+                                 1, // from an application, not a pager
+                                 time,
+                                 XCB_WINDOW_NONE, // no window of the program is active
+                                 0,
+                                 0,
+                             });
 }
 
 } // namespace
 
 void ActivateOnceShown(QWidget* window) {
-    // The offscreen platform has an X11 interface too, though without a connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = ApplicationXConnection();
+    if (!connection)
         return;
     const QPointer<MadeTimeWatch> watch = new MadeTimeWatch(window);
-    AfterFirstFrame(window, [watch, connection = x11->connection()] {
+    AfterFirstFrame(window, [watch, connection] {
         if (!watch)
             return;
         const std::optional<uint32_t> made = watch->made();

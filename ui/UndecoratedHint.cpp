@@ -1,6 +1,6 @@
 #include "UndecoratedHint.h"
 
-#include "XPropertyWatch.h"
+#include "XConnection.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -122,9 +122,7 @@ UndecoratedKeeper* keeper(xcb_connection_t* connection) {
 } // namespace
 
 void KeepUndecoratedHint(QWindow* window) {
-    // The offscreen platform has an X11 interface too, though without a connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || !window || !window->handle())
         return;
     if (UndecoratedKeeper* kept = keeper(connection))

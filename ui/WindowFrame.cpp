@@ -1,6 +1,7 @@
 #include "WindowFrame.h"
 
 #include "CaptionBar.h"
+#include "NormalWindowState.h"
 
 #include <QMouseEvent>
 #include <QStyleOptionFrame>
@@ -82,7 +83,7 @@ void WindowFrame::keepUnmaximized() {
             window_,
             [window = window_] {
                 if (window->windowState() & filling)
-                    window->setWindowState(window->windowState() & ~filling);
+                    LeaveMaximizedAndFullScreen(window);
             },
             Qt::QueuedConnection);
 }

@@ -17,9 +17,8 @@ class QWidget;
 // the window manager. The window keeps at least the frame's own size with the whole title on
 // the caption bar and room for the client's scroll bars. Nothing on the frame maximizes the
 // window, and when a window manager or compositor maximizes it or makes it full-screen (its
-// own keys, its edge rules), the frame takes the window back to its normal geometry at once;
-// on X11 Qt asks the window manager to leave the state (_NET_WM_STATE), on Wayland it unsets
-// it. Tiling to half the screen is a resize, and stays.
+// own keys, its edge rules), the frame takes the window back to its normal geometry at once
+// (NormalWindowState.h). Tiling to half the screen is a resize, and stays.
 class WindowFrame : public QObject {
     Q_OBJECT
 

@@ -5,7 +5,7 @@
 #include "QtTestSupport.h"
 
 #include "Unit1.h"
-#include "XPropertyWatch.h"
+#include "XConnection.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -20,7 +20,7 @@ namespace {
 const QList<uint32_t> kUndecorated = {0x3, 0x2E, 0, 0, 0};
 
 xcb_connection_t* connection() {
-    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    return ApplicationXConnection();
 }
 
 xcb_atom_t atomNamed(const char* name) {

@@ -1,10 +1,11 @@
-#include "XPropertyWatch.h"
+#include "XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -47,6 +48,11 @@ class PropertyChanges : public QObject, public QAbstractNativeEventFilter {
 
 } // namespace
 
+xcb_connection_t* ApplicationXConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t InternedAtom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
@@ -62,4 +68,26 @@ void WatchPropertyChanges(QObject* owner,
     if (!filter)
         filter = new PropertyChanges;
     filter->add({owner, std::move(changed)});
+}
+
+bool SendWindowManagerRequest(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                              const std::array<uint32_t, 5>& fields) {
+    if (type == XCB_ATOM_NONE)
+        return false;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (!geometry)
+        return false;
+    xcb_client_message_event_t request = {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = type;
+    std::copy(fields.begin(), fields.end(), request.data.data32);
+    xcb_send_event(connection, 0, geometry->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+    std::free(geometry);
+    return true;
 }
