@@ -8,14 +8,15 @@ program on a private Xvfb display, inside its own D-Bus session.
 Under each window manager: the hint's fields; no frame of the window manager's, and the window
 itself at 402,375, 400x280; the actions the window manager allows (CLOSE and MINIMIZE, no
 MAXIMIZE); the window's own caption bar, its title read from the accessibility bus and its
-pixels unlike the client area's, and no push button but the three; a drag on the caption moves
-the window by the drag, a double-click on it changes nothing, a drag of the lower right
-corner grows it, and one inward stops at the window's minimum size with the whole title on
-the caption bar; minimize and restore keep the place and the focus; under openbox and kwin,
-which would maximize the window, their ways to maximize it or make it full-screen (a request,
-and under kwin a caption drag to the top edge and Super+PgUp) leave it at once 400x280;
-Alt+F4 and a _NET_CLOSE_WINDOW request each end the program with 0. Then SIGTERM, SIGHUP and SIGINT each end
-it with 0, and a SIGINT that it inherited as ignored stays so. Every process it starts is ended
+pixels unlike the client area's, and no push button but the three; the window active as it
+opens (but under mutter, which may keep a new window from the focus); a drag on the caption
+moves the window by the drag, a drag with the third button on it or on the corner and a
+double-click on it change nothing, a drag of the lower right corner grows it, and one inward
+stops at the window's minimum size with the whole title on the caption bar; minimize and
+restore keep the place and the focus; under openbox and kwin, which would maximize the
+window, their ways to maximize it or make it full-screen (a request, and under kwin a caption
+drag to the top edge and Super+PgUp) leave it at once 400x280; Alt+F4 and a _NET_CLOSE_WINDOW
+request each end the program with 0. Then SIGTERM, SIGHUP and SIGINT each end it with 0, and a SIGINT that it inherited as ignored stays so. Every process it starts is ended
 on the way out, and every wait is bounded.
 """
 
@@ -252,6 +253,17 @@ def check_never_filling_screen(manager, window, caption_middle):
         watch.close()
 
 
+def right_drag(start, by):
+    """Drags with the third button from `start` by `by`, a step at a time."""
+    x, y = start
+    run("xdotool", "mousemove", str(x), str(y), "mousedown", "3")
+    try:
+        for step in range(1, 11):
+            run("xdotool", "mousemove", str(x + by[0] * step // 10), str(y + by[1] * step // 10))
+    finally:
+        run("xdotool", "mouseup", "3")
+
+
 def check_window_manager(desktop, program):
     import pyatspi
 
@@ -281,8 +293,11 @@ def check_window_manager(desktop, program):
     # The focus goes somewhere other than where the window put it at first, so that restoring
     # has something to keep.
     field = control(root, "text", "X2")
-    # Mutter, keeping new windows from taking the focus, may leave it unactivated: the user
-    # then activates it, as from the taskbar.
+    # The window opens active, with the focus in X1, even where the window manager has just
+    # focused a window of its own (xfwm4). Mutter, keeping new windows from taking the focus,
+    # may leave it unactivated: the user then activates it, as from the taskbar.
+    if manager != "mutter":
+        wait_for("the window active as it opens", lambda: active_window() == int(window, 16))
     run("wmctrl", "-i", "-a", window)
     wait_for("the focus in X1", lambda: has_state(control(root, "text", "X1"),
                                                    pyatspi.STATE_FOCUSED))
@@ -320,6 +335,11 @@ def check_window_manager(desktop, program):
     middle = (extents.x + extents.width // 2, extents.y + extents.height // 2)
     moved = (FRAME[0] + DRAG[0], FRAME[1] + DRAG[1], FRAME[2], FRAME[3])
     drag(middle, DRAG, lambda: geometry(window) == moved)
+    # Only the first button moves and resizes: a drag with the third on the caption and on
+    # the corner changes nothing.
+    corner = (moved[0] + moved[2] - 2, moved[1] + moved[3] - 2)
+    for start in ((middle[0] + DRAG[0], middle[1] + DRAG[1]), corner):
+        right_drag(start, DRAG)
     run("xdotool", "mousemove", str(middle[0] + DRAG[0]), str(middle[1] + DRAG[1]),
         "click", "--repeat", "2", "--delay", "80", "1")
     # The double-click's end: the window manager has handled both clicks once it reports
@@ -327,8 +347,8 @@ def check_window_manager(desktop, program):
     wait_for("the window active", lambda: active_window() == int(window, 16))
     state = atoms(window, "_NET_WM_STATE")
     if any("MAXIMIZED" in name for name in state) or geometry(window) != moved:
-        raise Failure(f"a double-click on the caption left {geometry(window)}, {sorted(state)}")
-    corner = (moved[0] + moved[2] - 2, moved[1] + moved[3] - 2)
+        raise Failure(f"a third-button drag or a double-click on the caption left "
+                      f"{geometry(window)}, {sorted(state)}")
     grown = drag(corner, (30, 20), lambda: (lambda g: g[2] > FRAME[2] and g[3] > FRAME[3]
                                             and g)(geometry(window)))
     print(f"desktops: {manager}: dragged by {DRAG} to {moved[:2]}; a double-click changed "
