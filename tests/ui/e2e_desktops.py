@@ -16,8 +16,9 @@ stops at the window's minimum size with the whole title on the caption bar; mini
 restore keep the place and the focus; under openbox and kwin, which would maximize the
 window, their ways to maximize it or make it full-screen (a request, and under kwin a caption
 drag to the top edge and Super+PgUp) leave it at once 400x280; Alt+F4 and a _NET_CLOSE_WINDOW
-request each end the program with 0. Then SIGTERM, SIGHUP and SIGINT each end it with 0, and a SIGINT that it inherited as ignored stays so. Every process it starts is ended
-on the way out, and every wait is bounded.
+request each end the program with 0. Then SIGTERM, SIGHUP and SIGINT each end it with 0, and
+a SIGINT that it inherited as ignored stays so. Every process it starts is ended on the way
+out, and every wait is bounded.
 """
 
 import re
