@@ -795,6 +795,25 @@ class Form1Test : public QObject {
         QVERIFY(outside >= 2);
     }
 
+    // A border all round the window, drawn unlike the client area.
+    void borderDrawnRoundTheWindow() {
+        showActive();
+        const QImage window = form->grab().toImage();
+        const qreal ratio = window.devicePixelRatio();
+        auto* scroller = form->findChild<QScrollArea*>();
+        const QPoint inside = scroller->geometry().topLeft() + QPoint(1, 1);
+        const QRgb client = window.pixel(inside * ratio);
+        const int right = window.width() - 1;
+        const int bottom = window.height() - 1;
+        for (const QPoint& edge : {QPoint(0, bottom / 2), QPoint(right, bottom / 2),
+                                   QPoint(right / 2, 0), QPoint(right / 2, bottom)})
+            QVERIFY2(window.pixel(edge) != client,
+                     qPrintable(QStringLiteral("%1,%2 is the client area's %3")
+                                    .arg(edge.x())
+                                    .arg(edge.y())
+                                    .arg(client, 0, 16)));
+    }
+
     // Shrunk as far as it goes, the window keeps its whole title on the caption bar, its border
     // and both scroll bars of the client area whole.
     void minimumSizeKeepsTitleBorderAndScrollBars() {
@@ -802,7 +821,14 @@ class Form1Test : public QObject {
         auto* caption = form->findChild<CaptionBar*>();
         auto* scroller = form->findChild<QScrollArea*>();
         const QList<int> whole = titleInk(form->grab(caption->geometry()).toImage());
-        QVERIFY(whole.size() > caption->height());
+        // The whole title, in the window's font, bold: its ink as wide as the bold title's
+        // advance, less the glyphs' side bearings.
+        QFont bold = form->font();
+        bold.setBold(true);
+        const int advance = QFontMetrics(bold).horizontalAdvance(form->windowTitle());
+        QVERIFY2(whole.size() <= advance && whole.size() >= advance - caption->height() / 4,
+                 qPrintable(
+                     QStringLiteral("ink %1 for an advance of %2").arg(whole.size()).arg(advance)));
         form->resize(1, 1);
         QTRY_COMPARE(form->size(), form->minimumSize());
         QVERIFY(form->width() < 400 && form->height() < 280);
