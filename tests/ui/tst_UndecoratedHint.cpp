@@ -105,6 +105,37 @@ class UndecoratedHintTest : public QObject {
         QTRY_COMPARE(windowType(form.get()), normalType());
     }
 
+    // The keeper leaves its own writes alone: once the hint holds, nothing rewrites it. Each
+    // mark is a change the server reports after all that the program asked before it.
+    void hintNotRewrittenOnceItHolds() {
+        showExposed();
+        QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
+        const auto window = static_cast<xcb_window_t>(form->winId());
+        const xcb_atom_t hint = atomNamed("_MOTIF_WM_HINTS");
+        const xcb_atom_t marker = atomNamed("INTERPOLATION_TEST_MARK");
+        int rewrites = 0;
+        bool marked = false;
+        QObject watch;
+        WatchPropertyChanges(&watch, [&](const xcb_property_notify_event_t& notify) {
+            if (notify.window == window && notify.atom == hint)
+                ++rewrites;
+            if (notify.window == window && notify.atom == marker)
+                marked = true;
+        });
+        const auto mark = [&] {
+            marked = false;
+            const uint32_t value = 1;
+            xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, window, marker,
+                                XCB_ATOM_CARDINAL, 32, 1, &value);
+            xcb_flush(connection());
+            QTRY_VERIFY(marked);
+        };
+        mark();
+        rewrites = 0;
+        mark();
+        QCOMPARE(rewrites, 0);
+    }
+
     void hintKeptOnNewNativeWindow() {
         showExposed();
         const WId first = form->winId();
