@@ -17,6 +17,8 @@ class CaptionBar : public QWidget {
 
     // The height the style gives a title bar in the window's font.
     int barHeight() const;
+    // The narrowest the bar shows the whole title at, in the window's font.
+    int titleWidth() const;
 
   protected:
     void changeEvent(QEvent* event) override;

@@ -1,12 +1,11 @@
 #include "UndecoratedHint.h"
 
-#include <QAbstractNativeEventFilter>
+#include "XConnection.h"
+
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,14 +41,15 @@ struct KeptProperty {
     QList<uint32_t> value;
 };
 
-// Watches the properties on the kept windows: Qt announces no rewrite of its own, but the X
-// server reports every change of a property to Qt's connection, and this filter sees it. It
+// Keeps the properties on the kept windows: Qt announces no rewrite of its own, but the X
+// server reports every change of a property to Qt's connection, and the keeper sees it. It
 // lives as long as the application object, its parent, and with it the connection.
-class UndecoratedKeeper : public QObject, public QAbstractNativeEventFilter {
+class UndecoratedKeeper : public QObject {
   public:
     UndecoratedKeeper(xcb_connection_t* connection, QList<KeptProperty> properties)
         : QObject(qGuiApp), connection_(connection), properties_(std::move(properties)) {
-        qGuiApp->installNativeEventFilter(this);
+        WatchPropertyChanges(
+            this, [this](const xcb_property_notify_event_t& notify) { changed(notify); });
     }
 
     void keep(QWindow* window) {
@@ -60,27 +60,20 @@ class UndecoratedKeeper : public QObject, public QAbstractNativeEventFilter {
             write(static_cast<xcb_window_t>(window->winId()), property);
     }
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+  private:
+    void changed(const xcb_property_notify_event_t& notify) {
         for (const KeptProperty& property : properties_) {
-            if (notify->atom != property.name)
+            if (notify.atom != property.name)
                 continue;
             for (const QPointer<QWindow>& window : windows_) {
                 // Our own write is reported too, and left alone.
-                if (window && window->handle() && window->winId() == notify->window &&
-                    !holds(notify->window, property))
-                    write(notify->window, property);
+                if (window && window->handle() && window->winId() == notify.window &&
+                    !holds(notify.window, property))
+                    write(notify.window, property);
             }
         }
-        return false;
     }
 
-  private:
     bool holds(xcb_window_t window, const KeptProperty& property) const {
         const auto length = static_cast<uint32_t>(property.value.size());
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -107,22 +100,13 @@ class UndecoratedKeeper : public QObject, public QAbstractNativeEventFilter {
     QList<QPointer<QWindow>> windows_;
 };
 
-xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // The keeper of the application's X connection, made with the first window it keeps.
 UndecoratedKeeper* keeper(xcb_connection_t* connection) {
     static QPointer<UndecoratedKeeper> made;
     if (!made) {
-        const xcb_atom_t hints = internedAtom(connection, "_MOTIF_WM_HINTS");
-        const xcb_atom_t type = internedAtom(connection, "_NET_WM_WINDOW_TYPE");
-        const xcb_atom_t normal = internedAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+        const xcb_atom_t hints = InternedAtom(connection, "_MOTIF_WM_HINTS");
+        const xcb_atom_t type = InternedAtom(connection, "_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t normal = InternedAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
         if (hints == XCB_ATOM_NONE || type == XCB_ATOM_NONE || normal == XCB_ATOM_NONE)
             return nullptr;
         made = new UndecoratedKeeper(
@@ -138,9 +122,7 @@ UndecoratedKeeper* keeper(xcb_connection_t* connection) {
 } // namespace
 
 void KeepUndecoratedHint(QWindow* window) {
-    // The offscreen platform has an X11 interface too, though without a connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || !window || !window->handle())
         return;
     if (UndecoratedKeeper* kept = keeper(connection))

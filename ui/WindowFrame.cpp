@@ -1,6 +1,7 @@
 #include "WindowFrame.h"
 
 #include "CaptionBar.h"
+#include "NormalWindowState.h"
 
 #include <QMouseEvent>
 #include <QStyleOptionFrame>
@@ -31,7 +32,11 @@ QRect WindowFrame::clientRect() const {
 void WindowFrame::layOut() {
     const int border = borderWidth();
     const int caption = caption_->barHeight();
-    window_->setMinimumSize(2 * border, 2 * border + caption);
+    // The whole title on the caption bar, and room in the client for its scroll bars, within
+    // the border.
+    const QSize scrolling = client_->minimumSizeHint().expandedTo(QSize(0, 0));
+    window_->setMinimumSize(2 * border + qMax(caption_->titleWidth(), scrolling.width()),
+                            2 * border + caption + scrolling.height());
     caption_->setGeometry(border, border, qMax(0, window_->width() - 2 * border), caption);
     const QRect client = clientRect();
     client_->setGeometry(client.x(), client.y(), qMax(0, client.width()), qMax(0, client.height()));
@@ -70,6 +75,19 @@ Qt::Edges WindowFrame::edgesAt(const QPoint& position) const {
     return edges;
 }
 
+void WindowFrame::keepUnmaximized() {
+    // Queued, so that Qt has taken the new state in before it is asked to leave it.
+    static constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (window_->windowState() & filling)
+        QMetaObject::invokeMethod(
+            window_,
+            [window = window_] {
+                if (window->windowState() & filling)
+                    LeaveMaximizedAndFullScreen(window);
+            },
+            Qt::QueuedConnection);
+}
+
 void WindowFrame::paintBorder() {
     QStylePainter painter(window_);
     QStyleOptionFrame option;
@@ -86,7 +104,11 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
     case QEvent::FontChange:
     case QEvent::StyleChange:
+    case QEvent::WindowTitleChange:
         layOut();
+        break;
+    case QEvent::WindowStateChange:
+        keepUnmaximized();
         break;
     case QEvent::ActivationChange:
         window_->update();

@@ -14,7 +14,11 @@ class QWidget;
 //
 // The frame lays out the caption bar and the client whenever the window is resized, and
 // shows the matching resize cursor over the border, where a drag resizes the window through
-// the window manager. The window keeps at least the frame's own size.
+// the window manager. The window keeps at least the frame's own size with the whole title on
+// the caption bar and room for the client's scroll bars. Nothing on the frame maximizes the
+// window, and when a window manager or compositor maximizes it or makes it full-screen (its
+// own keys, its edge rules), the frame takes the window back to its normal geometry at once
+// (NormalWindowState.h). Tiling to half the screen is a resize, and stays.
 class WindowFrame : public QObject {
     Q_OBJECT
 
@@ -32,6 +36,7 @@ class WindowFrame : public QObject {
     // The client's place in the window at its present size.
     QRect clientRect() const;
     Qt::Edges edgesAt(const QPoint& position) const;
+    void keepUnmaximized();
     void layOut();
     void paintBorder();
 

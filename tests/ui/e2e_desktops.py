@@ -8,17 +8,24 @@ program on a private Xvfb display, inside its own D-Bus session.
 Under each window manager: the hint's fields; no frame of the window manager's, and the window
 itself at 402,375, 400x280; the actions the window manager allows (CLOSE and MINIMIZE, no
 MAXIMIZE); the window's own caption bar, its title read from the accessibility bus and its
-pixels unlike the client area's, and no push button but the three; a drag on the caption moves
-the window by the drag, a double-click on it changes nothing, and a drag of the lower right
-corner grows it; minimize and restore keep the place and the focus; Alt+F4 and a
-_NET_CLOSE_WINDOW request each end the program with 0. Then SIGTERM, SIGHUP and SIGINT each end
-it with 0, and a SIGINT that it inherited as ignored stays so. Every process it starts is ended
-on the way out, and every wait is bounded.
+pixels unlike the client area's, and no push button but the three; the window active as it
+opens (but under mutter, which may keep a new window from the focus); a drag on the caption
+moves the window by the drag, a drag with the third button on it or on the corner and a
+double-click on it change nothing, a drag of the lower right corner grows it, and one inward
+stops at the window's minimum size with the whole title on the caption bar; minimize and
+restore keep the place and the focus; under openbox and kwin, which would maximize the
+window, their ways to maximize it or make it full-screen (a request, and under kwin a caption
+drag to the top edge and Super+PgUp) leave it at once 400x280; Alt+F4 and a _NET_CLOSE_WINDOW
+request each end the program with 0. Then SIGTERM, SIGHUP and SIGINT each end it with 0, and
+a SIGINT that it inherited as ignored stays so. Every process it starts is ended on the way
+out, and every wait is bounded.
 """
 
+import re
 import signal
 import subprocess
 import sys
+import threading
 import traceback
 
 from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
@@ -31,6 +38,12 @@ WINDOW_MANAGERS = ("openbox", "metacity", "xfwm4", "mutter", "kwin_x11")
 BUTTONS = {"Сброс", "Интерполяция", "Выход"}
 CAPTION_DESCRIPTION = "Заголовок окна"
 DRAG = (60, 40)
+# The ways of the window managers that maximize this window or make it full-screen (the others
+# take the hint's word that it is not to be maximized).
+FILLING = {
+    "openbox": ("a maximize request", "a full-screen request"),
+    "kwin_x11": ("a caption drag to the top edge", "Super+PgUp", "a full-screen request"),
+}
 
 
 def run(*command):
@@ -134,6 +147,124 @@ def drag(start, by, arrived):
         run("xdotool", "mouseup", "1")
 
 
+class StateWatch:
+    """The window's _NET_WM_STATE as the X server reports each change, from `xprop -spy`."""
+
+    def __init__(self, window):
+        self.states = []
+        self.spy = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_STATE"],
+                                    stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                    text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.spy.stdout:
+            self.states.append(set(line.split("=", 1)[-1].replace(",", " ").split()))
+
+    def left(self, since, state):
+        """Whether, after the first `since` reports, the window went into a state whose name
+        holds `state` and then out of it again."""
+        later = self.states[since:]
+        entered = next((i for i, names in enumerate(later)
+                        if any(state in name for name in names)), None)
+        return entered is not None and any(not any(state in name for name in names)
+                                           for names in later[entered + 1:])
+
+    def close(self):
+        self.spy.kill()
+        self.spy.wait(timeout=WAIT)
+
+
+def minimum_size(window):
+    hints = xprop("-id", window, "WM_NORMAL_HINTS")
+    found = re.search(r"program specified minimum size: (\d+) by (\d+)", hints)
+    if not found:
+        raise Failure(f"no minimum size among the window's size hints:\n{hints}")
+    return int(found.group(1)), int(found.group(2))
+
+
+def title_ink(window, caption):
+    """The title's dark pixels on the caption bar at `caption` (x, y, width, height, in the
+    window), as their count in each column left to right, empty columns at either end left
+    out; the bar's outline (two rows along the top and bottom, half its height at either end)
+    is left out."""
+    x, y, width, height = caption
+    rows = window_pixels(window, (x + height // 2, y + 2, width - 2 * (height // 2), height - 4))
+    columns = [sum(1 for row in rows if sum(row[column]) < 3 * 96)
+               for column in range(len(rows[0]))]
+    while columns and columns[0] == 0:
+        columns.pop(0)
+    while columns and columns[-1] == 0:
+        columns.pop()
+    return columns
+
+
+def fill_screen(window, how, caption_middle, attempt):
+    """Does what `how` names to the window; a drag rests longer at the edge at each attempt."""
+    if how == "a maximize request":
+        run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
+    elif how == "a full-screen request":
+        run("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
+    elif how == "Super+PgUp":
+        settle_keyboard()
+        run("xdotool", "key", "super+Prior")
+    else:
+        # The window manager maximizes a window dropped at the top edge once the pointer has
+        # rested there a moment.
+        x, y = caption_middle
+        run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        try:
+            for step in range(y, 0, -20):
+                run("xdotool", "mousemove", str(x), str(step))
+            for wiggle in range(10 * 2 ** attempt):
+                run("xdotool", "mousemove", str(x + wiggle % 2), "0")
+        finally:
+            run("xdotool", "mouseup", "1")
+
+
+def check_never_filling_screen(manager, window, caption_middle):
+    """Each way the window manager has of maximizing the window or making it full-screen
+    leaves it at once 400x280 and in neither state, back at its place but after a drag."""
+    watch = StateWatch(window)
+    try:
+        wait_for("the window's state reported", lambda: watch.states)
+        for how in FILLING[manager]:
+            state = "FULLSCREEN" if "full-screen" in how else "MAXIMIZED"
+            since = len(watch.states)
+            tries = 3 if "drag" in how else 1
+            for attempt in range(tries):
+                fill_screen(window, how, caption_middle, attempt)
+                try:
+                    wait_for(f"{how} to make the window {state} and the window to leave it",
+                             lambda: watch.left(since, state), timeout=WAIT // 4)
+                    break
+                except Failure:
+                    if attempt == tries - 1:
+                        raise
+            kept = (lambda g: g) if "drag" not in how else (lambda g: g[2:])
+            wait_for(f"the window back at {kept(FRAME)} after {how}",
+                     lambda: kept(geometry(window)) == kept(FRAME)
+                     and not any(state in name for name in atoms(window, "_NET_WM_STATE")))
+            if geometry(window) != FRAME:
+                run("xdotool", "windowmove", window, str(FRAME[0]), str(FRAME[1]))
+                wait_for(f"the window at {FRAME}", lambda: geometry(window) == FRAME)
+        print(f"desktops: {manager}: {', '.join(FILLING[manager])} each left the window "
+              f"{FRAME[2]}x{FRAME[3]}, neither maximized nor full-screen")
+    finally:
+        watch.close()
+
+
+def right_drag(start, by):
+    """Drags with the third button from `start` by `by`, a step at a time."""
+    x, y = start
+    run("xdotool", "mousemove", str(x), str(y), "mousedown", "3")
+    try:
+        for step in range(1, 11):
+            run("xdotool", "mousemove", str(x + by[0] * step // 10), str(y + by[1] * step // 10))
+    finally:
+        run("xdotool", "mouseup", "3")
+
+
 def check_window_manager(desktop, program):
     import pyatspi
 
@@ -155,15 +286,19 @@ def check_window_manager(desktop, program):
         raise Failure(f"allowed actions {sorted(allowed)}")
     root = accessible_application(pid=app.pid)
     frame_window = control(root, "frame", TITLE)
-    check_drawn_caption(window, frame_window)
+    bar = check_drawn_caption(window, frame_window).queryComponent().getExtents(
+        pyatspi.DESKTOP_COORDS)
     print(f"desktops: {manager}: window {frame}, no frame, hint {hints}, close and minimize "
           "allowed, the caption drawn")
 
     # The focus goes somewhere other than where the window put it at first, so that restoring
     # has something to keep.
     field = control(root, "text", "X2")
-    # Mutter, keeping new windows from taking the focus, may leave it unactivated: the user
-    # then activates it, as from the taskbar.
+    # The window opens active, with the focus in X1, even where the window manager has just
+    # focused a window of its own (xfwm4). Mutter, keeping new windows from taking the focus,
+    # may leave it unactivated: the user then activates it, as from the taskbar.
+    if manager != "mutter":
+        wait_for("the window active as it opens", lambda: active_window() == int(window, 16))
     run("wmctrl", "-i", "-a", window)
     wait_for("the focus in X1", lambda: has_state(control(root, "text", "X1"),
                                                    pyatspi.STATE_FOCUSED))
@@ -182,6 +317,9 @@ def check_window_manager(desktop, program):
     wait_for(f"the window back at {FRAME}", lambda: geometry(window) == FRAME)
     wait_for("the focus back in X2", lambda: has_state(field, pyatspi.STATE_FOCUSED))
     print(f"desktops: {manager}: minimized and restored, place and focus kept")
+    if manager in FILLING:
+        check_never_filling_screen(manager, window, (bar.x + bar.width // 2,
+                                                     bar.y + bar.height // 2))
 
     if manager == "mutter":
         # Mutter takes its key bindings from separate events only.
@@ -198,6 +336,11 @@ def check_window_manager(desktop, program):
     middle = (extents.x + extents.width // 2, extents.y + extents.height // 2)
     moved = (FRAME[0] + DRAG[0], FRAME[1] + DRAG[1], FRAME[2], FRAME[3])
     drag(middle, DRAG, lambda: geometry(window) == moved)
+    # Only the first button moves and resizes: a drag with the third on the caption and on
+    # the corner changes nothing.
+    corner = (moved[0] + moved[2] - 2, moved[1] + moved[3] - 2)
+    for start in ((middle[0] + DRAG[0], middle[1] + DRAG[1]), corner):
+        right_drag(start, DRAG)
     run("xdotool", "mousemove", str(middle[0] + DRAG[0]), str(middle[1] + DRAG[1]),
         "click", "--repeat", "2", "--delay", "80", "1")
     # The double-click's end: the window manager has handled both clicks once it reports
@@ -205,12 +348,29 @@ def check_window_manager(desktop, program):
     wait_for("the window active", lambda: active_window() == int(window, 16))
     state = atoms(window, "_NET_WM_STATE")
     if any("MAXIMIZED" in name for name in state) or geometry(window) != moved:
-        raise Failure(f"a double-click on the caption left {geometry(window)}, {sorted(state)}")
-    corner = (moved[0] + moved[2] - 2, moved[1] + moved[3] - 2)
+        raise Failure(f"a third-button drag or a double-click on the caption left "
+                      f"{geometry(window)}, {sorted(state)}")
     grown = drag(corner, (30, 20), lambda: (lambda g: g[2] > FRAME[2] and g[3] > FRAME[3]
                                             and g)(geometry(window)))
     print(f"desktops: {manager}: dragged by {DRAG} to {moved[:2]}; a double-click changed "
           f"nothing; the corner grew it to {grown[2]}x{grown[3]}")
+
+    # Dragged inward past the window's minimum size, the corner stops there, and the caption
+    # bar still shows the whole title.
+    left, top = geometry(window)[:2]
+    bar = (extents.x - FRAME[0], extents.y - FRAME[1], extents.width, extents.height)
+    whole = title_ink(window, bar)
+    least = minimum_size(window)
+    if not (0 < least[0] < FRAME[2] and 0 < least[1] < FRAME[3]):
+        raise Failure(f"minimum size {least}")
+    drag((left + grown[2] - 2, top + grown[3] - 2),
+         (least[0] // 2 - grown[2], least[1] // 2 - grown[3]),
+         lambda: geometry(window)[2:] == least)
+    shrunk = (bar[0], bar[1], least[0] - 2 * bar[0], bar[3])
+    shown = wait_for("the whole title on the shrunk caption bar",
+                     lambda: (lambda ink: ink == whole and ink)(title_ink(window, shrunk)))
+    print(f"desktops: {manager}: the corner dragged inward stopped at {least[0]}x{least[1]}, "
+          f"the title whole ({len(shown)} columns of it)")
 
     run("wmctrl", "-i", "-c", window)
     ended_with(app, f"a _NET_CLOSE_WINDOW request under {manager}")

@@ -10,6 +10,10 @@ QT_QPA_PLATFORM=wayland (where the window shows 400x280 in a buffer of that size
 DISPLAY, and with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run
 ends with SIGTERM and status 0, and prints nothing on standard error but, in the first native
 case, Qt's protocol trace and, in the last, Qt's report of the X server it could not reach.
+
+Then natively under GNOME's mutter, as a headless Wayland display server without XWayland on a
+session bus of its own, whose remote-desktop service gives the test a keyboard: Super+Up
+maximizes the window, and the window unsets the state at once and shows 400x280 again.
 Every process it starts is ended on the way out, and every wait is bounded.
 """
 
@@ -27,6 +31,8 @@ from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, caught_
                              xprop)
 
 SOCKET = "interpolation-wayland"
+MUTTER_SOCKET = "interpolation-mutter"
+SUPER, UP = 0xFFEB, 0xFF52  # the keys' X keysyms, which mutter's virtual keyboard takes
 PROTOCOL_TRACE = r"\[ *\d+\.\d+\] .*"
 SIZE = (400, 280)
 GONE_DISPLAY = ":4093"  # no X server is expected to listen there
@@ -168,6 +174,122 @@ def drive(program, scratch, display, started):
         print(f"wayland: with {what}, a native Wayland client")
 
 
+def start_mutter(scratch):
+    """Starts mutter headless, natively on Wayland, on a session bus of its own; returns the
+    bus and mutter, once its socket is there and its remote-desktop service answers."""
+    address = f"unix:path={os.path.join(scratch, 'mutter-bus')}"
+    env = dict(os.environ, XDG_RUNTIME_DIR=scratch, HOME=scratch, XDG_CONFIG_HOME=scratch,
+               GSETTINGS_BACKEND="memory", DBUS_SESSION_BUS_ADDRESS=address)
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--address={address}"],
+                           env=env, start_new_session=True, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    mutter = None
+    try:
+        wait_for("mutter's session bus", lambda: os.path.exists(address.split("=", 1)[1]))
+        mutter = subprocess.Popen(
+            ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1280x1024",
+             f"--wayland-display={MUTTER_SOCKET}"], env=env, start_new_session=True,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def answering():
+            if mutter.poll() is not None:
+                raise Failure(f"mutter ended with {mutter.returncode}")
+            return (os.path.exists(os.path.join(scratch, MUTTER_SOCKET))
+                    and subprocess.run(["dbus-send", f"--bus={address}", "--print-reply",
+                                        "--dest=org.gnome.Mutter.RemoteDesktop",
+                                        "/org/gnome/Mutter/RemoteDesktop",
+                                        "org.freedesktop.DBus.Peer.Ping"],
+                                       capture_output=True, timeout=WAIT).returncode == 0)
+
+        wait_for("mutter and its remote-desktop service", answering)
+        return bus, mutter, address
+    except BaseException:
+        end_group(mutter)
+        end_group(bus)
+        raise
+
+
+def press_keys(address, *keysyms):
+    """Presses the keys in turn, holding each, and lets them go in reverse, on a virtual
+    keyboard of mutter's remote-desktop service, as a remote desktop client would."""
+    from gi.repository import Gio, GLib
+
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        def call(path, interface, method, arguments=None):
+            return bus.call_sync("org.gnome.Mutter.RemoteDesktop", path,
+                                 f"org.gnome.Mutter.RemoteDesktop{interface}", method, arguments,
+                                 None, Gio.DBusCallFlags.NONE, WAIT * 1000, None)
+
+        session = call("/org/gnome/Mutter/RemoteDesktop", "", "CreateSession").unpack()[0]
+        call(session, ".Session", "Start")
+        for keysym, pressed in ([(k, True) for k in keysyms]
+                                + [(k, False) for k in reversed(keysyms)]):
+            call(session, ".Session", "NotifyKeyboardKeysym",
+                 GLib.Variant("(ub)", (keysym, pressed)))
+        call(session, ".Session", "Stop")
+    finally:
+        bus.close_sync(None)
+
+
+def maximized_and_back(log):
+    """From a Wayland client's protocol trace: whether the compositor configured its window
+    larger than 400x280 (maximized), the client then unset the maximized state, and later
+    gave its window 400x280 again in a buffer of that size."""
+    with open(log, errors="replace") as trace:
+        text = trace.read()
+    larger = next((m for m in re.finditer(r"xdg_toplevel@\d+\.configure\((\d+), (\d+),", text)
+                   if (int(m.group(1)), int(m.group(2))) > SIZE), None)
+    if not larger:
+        return False
+    unset = text.find(".unset_maximized()", larger.end())
+    if unset < 0:
+        return False
+    back = text.find(f".set_window_geometry(0, 0, {SIZE[0]}, {SIZE[1]})", unset)
+    return back >= 0 and re.search(rf"create_buffer\(new id wl_buffer@\d+, \d+, {SIZE[0]}, "
+                                   rf"{SIZE[1]},", text[back:]) is not None
+
+
+def check_mutter(program, scratch, started):
+    """Natively under mutter, Super+Up leaves the window 400x280 and not maximized."""
+    bus = mutter = None
+    try:
+        bus, mutter, address = start_mutter(scratch)
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("LC_", "QT_", "DBUS_", "AT_SPI", "WAYLAND_"))
+               and key != "DISPLAY"}
+        env.update(XDG_RUNTIME_DIR=scratch, XDG_CONFIG_HOME=scratch, HOME=scratch,
+                   XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY=MUTTER_SOCKET,
+                   LANG="ru_RU.UTF-8", GSETTINGS_BACKEND="memory", QT_QPA_PLATFORM="wayland",
+                   WAYLAND_DEBUG="client")
+        if "LSAN_OPTIONS" in env:
+            env["LSAN_OPTIONS"] += ":detect_leaks=0"
+        app = Program(scratch, [program], env, "native-mutter")
+        started.append(app)
+        shown = wait_for("the window's first buffer under mutter", lambda: shown_size(app.log))
+        if shown != (SIZE, SIZE):
+            raise Failure(f"under mutter the window is {shown[0]} in a buffer of {shown[1]}")
+        # The virtual keyboard may come up after the first keys sent to it: pressed again
+        # until mutter has maximized the window once.
+        for attempt in range(3):
+            press_keys(address, SUPER, UP)
+            try:
+                wait_for("Super+Up to maximize the window and the window to unset the state",
+                         lambda: maximized_and_back(app.log), timeout=WAIT // 4)
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
+        end_with_sigterm(app, "natively under mutter", (PROTOCOL_TRACE,))
+        print(f"wayland: natively under mutter, Super+Up left the window {SIZE[0]}x{SIZE[1]}, "
+              "not maximized")
+    finally:
+        end_group(mutter)
+        end_group(bus)
+
+
 def main(arguments):
     if len(arguments) != 1:
         sys.exit(__doc__)
@@ -178,6 +300,7 @@ def main(arguments):
     try:
         weston, display = start_weston(scratch)
         drive(arguments[0], scratch, display, started)
+        check_mutter(arguments[0], scratch, started)
         print("wayland: passed")
         return 0
     except Exception as failure:

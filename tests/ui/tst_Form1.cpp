@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -60,6 +61,26 @@ QString shownPart(const QLineEdit* field) {
 
 int scaledBy(int value, int numerator, int denominator) {
     return static_cast<int>(std::floor(double(value) * numerator / denominator + 0.5));
+}
+
+// The title's ink on a drawn caption bar: the columns, left to right, of its dark pixels, each
+// as the count of them; empty columns at either end left out. The bar's outline is left out,
+// its two rows along the top and bottom and half the bar's height at either end.
+QList<int> titleInk(const QImage& caption) {
+    const QImage gray = caption.convertToFormat(QImage::Format_Grayscale8);
+    const int end = gray.height() / 2;
+    QList<int> columns;
+    for (int x = end; x < gray.width() - end; ++x) {
+        int dark = 0;
+        for (int y = 2; y < gray.height() - 2; ++y)
+            dark += qGray(gray.pixel(x, y)) < 96;
+        columns << dark;
+    }
+    while (!columns.isEmpty() && columns.first() == 0)
+        columns.removeFirst();
+    while (!columns.isEmpty() && columns.last() == 0)
+        columns.removeLast();
+    return columns;
 }
 
 } // namespace
@@ -740,6 +761,113 @@ class Form1Test : public QObject {
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(caption->grab().toImage(), active);
+    }
+
+    // Both top corners of the caption bar show the frame wherever the style's rounded outline
+    // leaves them: along each row from the bar's end, every pixel up to the outline is the
+    // frame's colour, down to the row that starts with the outline.
+    void captionCornersShowTheFrame() {
+        showActive();
+        auto* caption = form->findChild<CaptionBar*>();
+        const QImage window = form->grab().toImage();
+        const qreal ratio = window.devicePixelRatio();
+        const QRect bar(caption->geometry().topLeft() * ratio, caption->size() * ratio);
+        const QRgb frame = window.pixel(bar.left() - 1, bar.center().y());
+        const QRgb outline = window.pixel(bar.center().x(), bar.top());
+        QVERIFY(outline != frame);
+        int outside = 0;
+        for (const bool left : {true, false}) {
+            const auto pixel = [&](int x, int y) {
+                return window.pixel(left ? bar.left() + x : bar.right() - x, bar.top() + y);
+            };
+            for (int y = 0; y < bar.height() / 2 && pixel(0, y) != outline; ++y) {
+                for (int x = 0; x < bar.width() / 4 && pixel(x, y) != outline; ++x, ++outside)
+                    QVERIFY2(pixel(x, y) == frame,
+                             qPrintable(QStringLiteral("%1 corner: %2 at %3,%4, not the frame's %5")
+                                            .arg(left ? u"left" : u"right")
+                                            .arg(pixel(x, y), 0, 16)
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(frame, 0, 16)));
+            }
+        }
+        // The outline is rounded: there are corners to see.
+        QVERIFY(outside >= 2);
+    }
+
+    // A border all round the window, drawn unlike the client area.
+    void borderDrawnRoundTheWindow() {
+        showActive();
+        const QImage window = form->grab().toImage();
+        const qreal ratio = window.devicePixelRatio();
+        auto* scroller = form->findChild<QScrollArea*>();
+        const QPoint inside = scroller->geometry().topLeft() + QPoint(1, 1);
+        const QRgb client = window.pixel(inside * ratio);
+        const int right = window.width() - 1;
+        const int bottom = window.height() - 1;
+        for (const QPoint& edge : {QPoint(0, bottom / 2), QPoint(right, bottom / 2),
+                                   QPoint(right / 2, 0), QPoint(right / 2, bottom)})
+            QVERIFY2(window.pixel(edge) != client,
+                     qPrintable(QStringLiteral("%1,%2 is the client area's %3")
+                                    .arg(edge.x())
+                                    .arg(edge.y())
+                                    .arg(client, 0, 16)));
+    }
+
+    // Shrunk as far as it goes, the window keeps its whole title on the caption bar, its border
+    // and both scroll bars of the client area whole.
+    void minimumSizeKeepsTitleBorderAndScrollBars() {
+        showActive();
+        auto* caption = form->findChild<CaptionBar*>();
+        auto* scroller = form->findChild<QScrollArea*>();
+        const QList<int> whole = titleInk(form->grab(caption->geometry()).toImage());
+        // The whole title, in the window's font, bold: its ink as wide as the bold title's
+        // advance, less the glyphs' side bearings.
+        QFont bold = form->font();
+        bold.setBold(true);
+        const int advance = QFontMetrics(bold).horizontalAdvance(form->windowTitle());
+        QVERIFY2(whole.size() <= advance && whole.size() >= advance - caption->height() / 4,
+                 qPrintable(
+                     QStringLiteral("ink %1 for an advance of %2").arg(whole.size()).arg(advance)));
+        form->resize(1, 1);
+        QTRY_COMPARE(form->size(), form->minimumSize());
+        QVERIFY(form->width() < 400 && form->height() < 280);
+        QCOMPARE(titleInk(form->grab(caption->geometry()).toImage()), whole);
+        const int border = caption->x();
+        QVERIFY(border > 0);
+        QCOMPARE(scroller->geometry(),
+                 form->rect().adjusted(border, border + caption->height(), -border, -border));
+        QTRY_VERIFY(scroller->horizontalScrollBar()->isVisible() &&
+                    scroller->verticalScrollBar()->isVisible());
+        for (const QScrollBar* bar :
+             {scroller->horizontalScrollBar(), scroller->verticalScrollBar()}) {
+            QVERIFY(bar->width() >= bar->minimumSizeHint().width() &&
+                    bar->height() >= bar->minimumSizeHint().height());
+            QVERIFY(scroller->geometry().contains(
+                QRect(bar->mapTo(form.get(), QPoint()), bar->size())));
+        }
+        // The border is there to take the window larger again, its corner too.
+        const QPoint corner(form->width() - 1, form->height() - 1);
+        QTest::mouseMove(form->windowHandle(), corner);
+        QTRY_COMPARE(form->cursor().shape(), Qt::SizeFDiagCursor);
+    }
+
+    // Whatever puts the window there, it leaves the maximized and full-screen states at once,
+    // for its designed place and size.
+    void neverMaximizedOrFullScreen_data() {
+        QTest::addColumn<Qt::WindowStates>("state");
+        QTest::newRow("maximized") << Qt::WindowStates(Qt::WindowMaximized);
+        QTest::newRow("full screen") << Qt::WindowStates(Qt::WindowFullScreen);
+    }
+    void neverMaximizedOrFullScreen() {
+        QFETCH(Qt::WindowStates, state);
+        showActive();
+        QSignalSpy states(form->windowHandle(), &QWindow::windowStateChanged);
+        form->setWindowState(state);
+        QTRY_COMPARE(form->windowState(), Qt::WindowNoState);
+        // It was there, for a moment.
+        QVERIFY(states.size() >= 2);
+        QTRY_COMPARE(form->frameGeometry(), QRect(402, 375, 400, 280));
     }
 
     void accessibleNamesFollowCaptions_data() {

@@ -5,14 +5,12 @@
 #include "QtTestSupport.h"
 
 #include "Unit1.h"
+#include "XConnection.h"
 
 #include <QApplication>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -22,16 +20,11 @@ namespace {
 const QList<uint32_t> kUndecorated = {0x3, 0x2E, 0, 0, 0};
 
 xcb_connection_t* connection() {
-    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    return ApplicationXConnection();
 }
 
 xcb_atom_t atomNamed(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection(),
-        xcb_intern_atom(connection(), 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    return InternedAtom(connection(), name);
 }
 
 // A 32-bit property of the window, read back from the X server.
@@ -110,6 +103,37 @@ class UndecoratedHintTest : public QObject {
         showExposed();
         QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
         QTRY_COMPARE(windowType(form.get()), normalType());
+    }
+
+    // The keeper leaves its own writes alone: once the hint holds, nothing rewrites it. Each
+    // mark is a change the server reports after all that the program asked before it.
+    void hintNotRewrittenOnceItHolds() {
+        showExposed();
+        QTRY_COMPARE(windowManagerHint(form.get()), kUndecorated);
+        const auto window = static_cast<xcb_window_t>(form->winId());
+        const xcb_atom_t hint = atomNamed("_MOTIF_WM_HINTS");
+        const xcb_atom_t marker = atomNamed("INTERPOLATION_TEST_MARK");
+        int rewrites = 0;
+        bool marked = false;
+        QObject watch;
+        WatchPropertyChanges(&watch, [&](const xcb_property_notify_event_t& notify) {
+            if (notify.window == window && notify.atom == hint)
+                ++rewrites;
+            if (notify.window == window && notify.atom == marker)
+                marked = true;
+        });
+        const auto mark = [&] {
+            marked = false;
+            const uint32_t value = 1;
+            xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, window, marker,
+                                XCB_ATOM_CARDINAL, 32, 1, &value);
+            xcb_flush(connection());
+            QTRY_VERIFY(marked);
+        };
+        mark();
+        rewrites = 0;
+        mark();
+        QCOMPARE(rewrites, 0);
     }
 
     void hintKeptOnNewNativeWindow() {
