@@ -246,12 +246,17 @@ qsizetype TEdit::lengthWith(const QString& inserted) const {
     return text().size() - selectedText().size() + inserted.size();
 }
 
-void TEdit::paste() {
-    const QString pasted = QGuiApplication::clipboard()->text();
-    if (!long_ && lengthWith(pasted) < LongFieldText::kWindowedLength)
-        return QLineEdit::paste();
+void TEdit::paste(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (!long_ && lengthWith(pasted) < LongFieldText::kWindowedLength) {
+        if (mode == QClipboard::Clipboard)
+            return QLineEdit::paste();
+        return insert(pasted);
+    }
+    // Not through the line edit, which would lay out the whole text and keep an undo step
+    // for every character of it.
     if (!long_)
         beginWindow();
     replaceSelection(pasted);
@@ -277,8 +282,6 @@ bool TEdit::windowedKey(QKeyEvent* event) {
         copySelection();
     } else if (event->matches(QKeySequence::Cut)) {
         cutSelection();
-    } else if (event->matches(QKeySequence::Paste)) {
-        paste();
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
         if (isReadOnly())
             return false;
@@ -342,7 +345,14 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         followCaret();
     // A single line has no line to move to: Up and Down move the caret as Left and Right do,
     // instead of passing to the window.
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+    if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert pastes the desktop's selection, as in Qt's line edit.
+        const bool selection = event->key() == Qt::Key_Insert &&
+                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               QGuiApplication::clipboard()->supportsSelection();
+        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        event->accept();
+    } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         QKeyEvent caretKey(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
                            event->modifiers(), event->text(), event->isAutoRepeat(),
                            static_cast<quint16>(event->count()));
@@ -355,33 +365,44 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-    if (!long_)
-        return QLineEdit::contextMenuEvent(event);
-    // The standard menu, its entries that act on the selection or the whole text given the
-    // whole text's. Qt ties them to its own line control; they are known by their texts,
-    // Qt's own in the same translation.
+    // The standard menu, its entries that act on the selection or the whole text of a long
+    // field given the whole text's, and its paste the field's own at any length. Qt ties them
+    // to its own line control; they are known by their texts, Qt's own in the same
+    // translation.
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const std::pair<const char*, std::function<void()>> wholeTextEntries[] = {
-        {"Cu&t", [this] { cutSelection(); }},
-        {"&Copy", [this] { copySelection(); }},
-        {"&Paste", [this] { paste(); }},
-        {"Delete", [this] { replaceSelection(QString()); }},
-        {"Select All", [this] { SelectAll(); }},
+    struct Entry {
+        const char* text;
+        std::function<void()> act;
+        bool shortToo;
+    };
+    const Entry entries[] = {
+        {"Cu&t", [this] { cutSelection(); }, false},
+        {"&Copy", [this] { copySelection(); }, false},
+        {"&Paste", [this] { paste(); }, true},
+        {"Delete", [this] { replaceSelection(QString()); }, false},
+        {"Select All", [this] { SelectAll(); }, false},
     };
     for (QAction* action : menu->actions()) {
-        const QString entry = action->text().section(u'\t', 0, 0);
-        for (const auto& [text, act] : wholeTextEntries) {
-            if (entry != QLineEdit::tr(text))
+        const QString shown = action->text().section(u'\t', 0, 0);
+        for (const Entry& entry : entries) {
+            if (shown != QLineEdit::tr(entry.text) || !(long_ || entry.shortToo))
                 continue;
             disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, act);
+            connect(action, &QAction::triggered, this, entry.act);
         }
     }
     menu->popup(event->globalPos());
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
-    QLineEdit::mouseReleaseEvent(event);
+    // The middle button pastes the desktop's selection where its press placed the caret.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        paste(QClipboard::Selection);
+        event->accept();
+    } else {
+        QLineEdit::mouseReleaseEvent(event);
+    }
     followCaret();
 }

@@ -2,6 +2,7 @@
 
 #include "LongFieldText.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <optional>
@@ -16,7 +17,8 @@
 // selection and caret are reached through the functions below alone, at any length; the line
 // edit's own (text(), cursorPosition(), ...) are those of what it shows, the window of a long
 // text. A text set through the line edit's setText is taken as the field's whole text; its
-// undo history ends where the window last moved.
+// undo history ends where the window last moved. A paste, from the keys, the menu or the middle
+// button, goes into the whole text, past the line edit.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -55,7 +57,7 @@ class TEdit : public QLineEdit {
     void holdCaretForLongText();
 
     // Takes a key that the window alone would get wrong: one that reaches the text's ends,
-    // or copies, pastes, or replaces a selection that goes beyond the window.
+    // or copies or replaces a selection that goes beyond the window.
     bool windowedKey(QKeyEvent* event);
     // The line edit's text became long: from now on it holds a window.
     void beginWindow();
@@ -71,7 +73,8 @@ class TEdit : public QLineEdit {
     void replaceSelection(const QString& text);
     void copySelection() const;
     void cutSelection();
-    void paste();
+    // Pastes the clipboard, or the desktop's selection, over the selection.
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
     // The length the line edit's text would have with its selection replaced by `inserted`.
     qsizetype lengthWith(const QString& inserted) const;
 
