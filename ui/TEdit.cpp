@@ -58,7 +58,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 QString TEdit::Text() const {
-    return long_ ? long_->whole() : text();
+    return long_ ? long_->whole() : lineEdit()->text();
 }
 
 void TEdit::SetText(const QString& text) {
@@ -72,17 +72,18 @@ void TEdit::SetText(const QString& text) {
 }
 
 QString TEdit::SelText() const {
-    return long_ ? long_->selectedText() : selectedText();
+    return long_ ? long_->selectedText() : lineEdit()->selectedText();
 }
 
 qsizetype TEdit::SelStart() const {
     if (long_)
         return std::min(long_->anchor(), long_->caret());
-    return hasSelectedText() ? selectionStart() : cursorPosition();
+    return lineEdit()->hasSelectedText() ? lineEdit()->selectionStart()
+                                         : lineEdit()->cursorPosition();
 }
 
 qsizetype TEdit::SelLength() const {
-    return long_ ? std::abs(long_->caret() - long_->anchor()) : selectionLength();
+    return long_ ? std::abs(long_->caret() - long_->anchor()) : lineEdit()->selectionLength();
 }
 
 void TEdit::SetSelStart(qsizetype position) {
@@ -91,12 +92,12 @@ void TEdit::SetSelStart(qsizetype position) {
 
 void TEdit::SelectAll() {
     if (!long_)
-        return selectAll();
+        return lineEdit()->selectAll();
     Select(0, long_->whole().size());
 }
 
 qsizetype TEdit::CaretPosition() const {
-    return long_ ? long_->caret() : cursorPosition();
+    return long_ ? long_->caret() : lineEdit()->cursorPosition();
 }
 
 void TEdit::SetSelText(const QString& text) {
@@ -108,12 +109,12 @@ void TEdit::SetSelText(const QString& text) {
 }
 
 qsizetype TEdit::PositionAt(const QPoint& point) {
-    const qsizetype shown = cursorPositionAt(point);
+    const qsizetype shown = lineEdit()->cursorPositionAt(point);
     return long_ ? long_->windowStart() + shown : shown;
 }
 
 QRect TEdit::CharacterRect(qsizetype position) const {
-    const QString shown = text();
+    const QString shown = lineEdit()->text();
     const qsizetype at = long_ ? position - long_->windowStart() : position;
     if (at < 0 || at >= shown.size())
         return QRect();
@@ -121,7 +122,7 @@ QRect TEdit::CharacterRect(qsizetype position) const {
     // the character lies as far from there as the text between them is wide.
     const QRect caret = cursorRect();
     const QFontMetrics metrics = fontMetrics();
-    const int caretAt = cursorPosition();
+    const int caretAt = lineEdit()->cursorPosition();
     const int x = caret.left() + 5 + metrics.horizontalAdvance(shown.first(at)) -
                   metrics.horizontalAdvance(shown.first(caretAt));
     return QRect(x, caret.top(), metrics.horizontalAdvance(shown.sliced(at, 1)), metrics.height());
@@ -136,19 +137,19 @@ void TEdit::Select(qsizetype anchor, qsizetype caret) {
         return showWindow();
     }
     if (anchor == caret)
-        setCursorPosition(static_cast<int>(caret));
+        lineEdit()->setCursorPosition(static_cast<int>(caret));
     else
-        setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
+        lineEdit()->setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
 }
 
 void TEdit::beginWindow() {
-    const qsizetype caret = cursorPosition();
+    const qsizetype caret = lineEdit()->cursorPosition();
     qsizetype anchor = caret;
-    if (hasSelectedText()) {
-        const qsizetype start = selectionStart();
-        anchor = caret == start ? selectionEnd() : start;
+    if (lineEdit()->hasSelectedText()) {
+        const qsizetype start = lineEdit()->selectionStart();
+        anchor = caret == start ? lineEdit()->selectionEnd() : start;
     }
-    long_.emplace(text(), caret, anchor);
+    long_.emplace(lineEdit()->text(), caret, anchor);
 }
 
 void TEdit::showWindow() {
@@ -163,16 +164,16 @@ void TEdit::showWindow() {
         const int anchor = long_->anchorInWindow();
         const int caret = long_->caretInWindow();
         if (anchor == caret)
-            setCursorPosition(caret);
+            lineEdit()->setCursorPosition(caret);
         else
-            setSelection(anchor, caret - anchor);
+            lineEdit()->setSelection(anchor, caret - anchor);
     }
     reloading_ = false;
 }
 
 void TEdit::followCaret() {
     if (!long_) {
-        if (text().size() >= LongFieldText::kWindowedLength) {
+        if (lineEdit()->text().size() >= LongFieldText::kWindowedLength) {
             beginWindow();
             showWindow();
         }
@@ -217,8 +218,9 @@ void TEdit::takeLineEditText(const QString& shown) {
 }
 
 void TEdit::takeWindowSelection() {
-    long_->takeWindowSelection(cursorPosition(), hasSelectedText() ? selectionStart() : -1,
-                               selectionEnd());
+    long_->takeWindowSelection(lineEdit()->cursorPosition(),
+                               lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : -1,
+                               lineEdit()->selectionEnd());
 }
 
 void TEdit::replaceSelection(const QString& text) {
@@ -243,7 +245,7 @@ void TEdit::cutSelection() {
 }
 
 qsizetype TEdit::lengthWith(const QString& inserted) const {
-    return text().size() - selectedText().size() + inserted.size();
+    return lineEdit()->text().size() - lineEdit()->selectedText().size() + inserted.size();
 }
 
 void TEdit::paste(QClipboard::Mode mode) {

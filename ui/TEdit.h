@@ -14,16 +14,33 @@
 // Qt's line edit lays out and measures its whole text at every change and every paint, which
 // takes seconds for millions of characters. A field that long keeps its whole text in a
 // LongFieldText and gives the line edit only a window of it round the caret. The field's text,
-// selection and caret are reached through the functions below alone, at any length; the line
-// edit's own (text(), cursorPosition(), ...) are those of what it shows, the window of a long
-// text. A text set through the line edit's setText is taken as the field's whole text; its
-// undo history ends where the window last moved. A paste, from the keys, the menu or the middle
-// button, goes into the whole text, past the line edit.
+// selection and caret are reached through the functions below alone, at any length: the line
+// edit's own (text(), cursorPosition(), ...) tell what it shows, the window of a long text,
+// and a field names none of them; its text property is the whole text. A text set through the
+// line edit's setText is taken as the field's whole text; its undo history ends where the
+// window last moved. A paste, from the keys, the menu or the middle button, goes into the
+// whole text, past the line edit.
 class TEdit : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(QString text READ Text WRITE SetText)
 
   public:
     explicit TEdit(QWidget* parent = nullptr);
+
+    // The line edit's names for what it shows, one letter or one word from the field's own,
+    // which a field does not answer.
+    QString text() const = delete;
+    QString displayText() const = delete;
+    QString selectedText() const = delete;
+    bool hasSelectedText() const = delete;
+    int cursorPosition() const = delete;
+    void setCursorPosition(int) = delete;
+    int cursorPositionAt(const QPoint&) = delete;
+    int selectionStart() const = delete;
+    int selectionEnd() const = delete;
+    int selectionLength() const = delete;
+    void setSelection(int, int) = delete;
+    void selectAll() = delete;
 
     QString Text() const;
     void SetText(const QString& text);
@@ -53,6 +70,10 @@ class TEdit : public QLineEdit {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // The line edit, whose text is the window of a long field's.
+    QLineEdit* lineEdit() { return this; }
+    const QLineEdit* lineEdit() const { return this; }
+
     // A field of a great many characters shows a steady caret while it has the focus.
     void holdCaretForLongText();
 

@@ -58,6 +58,20 @@ QString shownPart(const QLineEdit* field) {
     return field->text();
 }
 
+// A field answers none of its line edit's names for the part it shows, so that none can be
+// called for the field's text. (Left unformatted: clang-format 14 breaks requires-expressions
+// apart.)
+// clang-format off
+template <class Field> constexpr bool answersShownPart() {
+    return requires(Field& field) { field.text(); } ||
+           requires(Field& field) { field.selectedText(); } ||
+           requires(Field& field) { field.cursorPosition(); } ||
+           requires(Field& field) { field.setSelection(0, 1); } ||
+           requires(Field& field) { field.selectAll(); };
+}
+// clang-format on
+static_assert(answersShownPart<QLineEdit>() && !answersShownPart<TEdit>());
+
 int scaledBy(int value, int numerator, int denominator) {
     return static_cast<int>(std::floor(double(value) * numerator / denominator + 0.5));
 }
@@ -533,6 +547,8 @@ class Form1Test : public QObject {
         lineEdit->setText(first);
         QCOMPARE(field->Text(), first);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
+        // Code that reads the field by its property reads the whole text too.
+        QCOMPARE(lineEdit->property("text").toString(), first);
         lineEdit->setText(second);
         QCOMPARE(field->Text(), second);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
