@@ -657,6 +657,7 @@ class Form1Test : public QObject {
         QTest::addColumn<int>("anchor");
         QTest::addColumn<int>("caret");
         QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("clipboardLength");
         const struct {
             const char* name;
             int length, anchor, caret;
@@ -671,20 +672,24 @@ class Form1Test : public QObject {
             for (const auto& selection : selections) {
                 QTest::addRow("%s, %s", selection.name, *entry ? entry : "Esc")
                     << selection.length << selection.anchor << selection.caret
-                    << QString::fromLatin1(entry);
+                    << QString::fromLatin1(entry) << 2;
             }
         }
+        // A paste that makes a short field long replaces its selection all the same.
+        QTest::newRow("short, a long &Paste") << 12 << 3 << 7 << "&Paste" << 200'000;
+        QTest::newRow("short backward, a long &Paste") << 12 << 7 << 3 << "&Paste" << 200'000;
     }
     void contextMenuLeavesSelection() {
         QFETCH(int, length);
         QFETCH(int, anchor);
         QFETCH(int, caret);
         QFETCH(QString, entry);
+        QFETCH(int, clipboardLength);
         showActive();
         const QString text = digits(length);
         const int start = std::min(anchor, caret);
         const QString selected = text.sliced(start, std::abs(caret - anchor));
-        const QString clipboard = QStringLiteral("ab");
+        const QString clipboard(clipboardLength, u'a');
         // What the entry leaves: the text, the selection from the anchor to the caret, and
         // the clipboard.
         QString leftText = text;
