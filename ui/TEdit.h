@@ -22,7 +22,7 @@
 // whole text, past the line edit.
 class TEdit : public QLineEdit {
     Q_OBJECT
-    Q_PROPERTY(QString text READ Text WRITE SetText)
+    Q_PROPERTY(QString text READ Text WRITE SetText USER true)
 
   public:
     explicit TEdit(QWidget* parent = nullptr);

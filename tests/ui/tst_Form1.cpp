@@ -549,6 +549,7 @@ class Form1Test : public QObject {
         QTRY_VERIFY(shownPart(field).size() < 10'000);
         // Code that reads the field by its property reads the whole text too.
         QCOMPARE(lineEdit->property("text").toString(), first);
+        QCOMPARE(lineEdit->metaObject()->userProperty().read(lineEdit).toString(), first);
         lineEdit->setText(second);
         QCOMPARE(field->Text(), second);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
