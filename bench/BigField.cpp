@@ -215,7 +215,12 @@ int main(int argc, char* argv[]) {
     field->repaint();
     runFor(1000);
     const double pastePeak = statusMegabytes("VmHWM");
-    const double pasteStays = statusMegabytes("VmRSS") - beforePaste;
+    const double afterPaste = statusMegabytes("VmRSS");
+    if (beforePaste < 0 || pastePeak < 0 || afterPaste < 0) {
+        std::fprintf(stderr, "big_field: /proc/self/status gives no resident memory\n");
+        return 1;
+    }
+    const double pasteStays = afterPaste - beforePaste;
     owner.closeWriteChannel();
     owner.waitForFinished();
     if (field->Text().size() != characters) {
