@@ -1,12 +1,15 @@
-// The calculator's window with a very large field, measured from inside: the processor time
-// it takes while the field has the focus and nothing happens, the time a typed key takes
-// until the field is repainted, the time a click in the field takes until it is repainted
-// with the caret where it fell, and the time from a click on "Интерполяция" until the error
-// box is up; then, in the box, the time a click on its details button takes until the whole
-// message is shown, the processor time the box takes while they stay open, and the time a key
-// that scrolls them takes until repainted. Prints one sample a line, "MEASURE MILLISECONDS"
-// (idle and details_idle: milliseconds a second); bench/bigfield.sh runs it under Xvfb and
-// judges the median of each measure.
+// The calculator's window with a very large field, measured from inside: the memory a paste
+// of the field's text from another program's clipboard takes at its peak and leaves behind,
+// the processor time the window takes while the field has the focus and nothing happens,
+// the time a typed key takes until the field is repainted, the time a click in the field
+// takes until it is repainted with the caret where it fell, and the time from a click on
+// "Интерполяция" until the error box is up; then, in the box, the time a click on its
+// details button takes until the whole message is shown, the processor time the box takes
+// while they stay open, and the time a key that scrolls them takes until repainted. Prints
+// one sample a line, "MEASURE FIGURE": milliseconds, but for idle and details_idle
+// (milliseconds a second) and paste_peak and paste_stays (megabytes: the process's peak
+// resident memory during the paste, and what its resident memory grew by once the paste
+// settled); bench/bigfield.sh runs it under Xvfb and judges the median of each measure.
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
 
@@ -19,12 +22,15 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,9 +59,30 @@ bool waitFor(const std::function<bool()>& condition) {
     return true;
 }
 
-void pressKey(QWidget* field, Qt::Key key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+// A figure of the process's status in /proc, in megabytes (the file's kB are KiB); -1 when
+// it cannot be read.
+double statusMegabytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::atof(line.c_str() + field.size() + 1) * 1024.0 / 1e6;
+    }
+    return -1;
+}
+
+// Starts the peak resident memory afresh from what is resident now.
+bool resetPeakMemory() {
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    return bool(clearRefs);
+}
+
+void pressKey(QWidget* field, Qt::Key key, const QString& text = {},
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(field, &press);
     QCoreApplication::sendEvent(field, &release);
 }
@@ -163,13 +190,45 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "big_field: the window never became active\n");
         return 1;
     }
-    // What a paste leaves: the field focused by the mouse, the caret after the last character.
-    // A letter at the end makes the request fail with the whole field in its message.
+    // The field's text comes from another program's clipboard, pasted over the field's whole
+    // text, as a user clicks into it, selects all and pastes; the paste leaves the caret after
+    // the last character. A letter at the end makes the request fail with the whole field in
+    // its message.
+    QProcess owner;
+    owner.start(QCoreApplication::applicationDirPath() + QStringLiteral("/clipboard_owner"),
+                {QString::number(characters)});
+    if (!owner.waitForReadyRead(30'000) || !owner.readLine().startsWith("ready")) {
+        std::fprintf(stderr, "big_field: clipboard_owner did not take the clipboard: %s\n",
+                     qPrintable(owner.errorString()));
+        return 1;
+    }
     TEdit* field = Form1->Edit5;
-    field->SetText(QString(characters - 1, u'7') + u'x');
     field->setFocus(Qt::MouseFocusReason);
-    field->SetSelStart(field->Text().size());
+    field->SelectAll();
     runFor(1000);
+    const double beforePaste = statusMegabytes("VmRSS");
+    if (!resetPeakMemory()) {
+        std::fprintf(stderr, "big_field: the peak memory cannot be reset\n");
+        return 1;
+    }
+    pressKey(field, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    field->repaint();
+    runFor(1000);
+    const double pastePeak = statusMegabytes("VmHWM");
+    const double afterPaste = statusMegabytes("VmRSS");
+    if (beforePaste < 0 || pastePeak < 0 || afterPaste < 0) {
+        std::fprintf(stderr, "big_field: /proc/self/status gives no resident memory\n");
+        return 1;
+    }
+    const double pasteStays = afterPaste - beforePaste;
+    owner.closeWriteChannel();
+    owner.waitForFinished();
+    if (field->Text().size() != characters) {
+        std::fprintf(stderr, "big_field: the paste gave %lld characters, not %lld\n",
+                     static_cast<long long>(field->Text().size()),
+                     static_cast<long long>(characters));
+        return 1;
+    }
 
     const double idle = idleMsPerSecond(3000);
 
@@ -202,6 +261,8 @@ int main(int argc, char* argv[]) {
         for (const double ms : samples)
             std::printf("%s %.3f\n", measure, ms);
     };
+    print("paste_peak", {pastePeak});
+    print("paste_stays", {pasteStays});
     print("idle", {idle});
     print("key", keys);
     print("field_click", fieldClicks);

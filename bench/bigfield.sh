@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A field of 10,000,000 characters in the calculator's window, under a private Xvfb with
-# openbox: the processor time the idle window takes while the field has the focus, the time a
-# typed key and a click in the field take until the field is repainted, and the time from a
-# click on "Интерполяция" until the error box is up, and in the box the time its details take to
-# open, the processor time it takes with them open and a key that scrolls them (big_field
-# measures from inside). Prints the medians of the runs against their budgets: no processor
-# time when idle (at most 1 ms a second), a key or a click within 100 ms, the box and its
-# details within 1 s.
+# openbox: the memory its paste from another program's clipboard takes at its peak and leaves
+# resident once settled, the processor time the idle window takes while the field has the
+# focus, the time a typed key and a click in the field take until the field is repainted, and
+# the time from a click on "Интерполяция" until the error box is up, and in the box the time its
+# details take to open, the processor time it takes with them open and a key that scrolls them
+# (big_field measures from inside). Prints the medians of the runs against their budgets: the
+# paste's peak at most 150 MB for the whole program and at most 60 MB left resident above the
+# window before it, no processor time when idle (at most 1 ms a second), a key or a click
+# within 100 ms, the box and its details within 1 s.
 #
 # Usage: bench/bigfield.sh [--runs N] [--characters N] [BUILD_DIR]
 #        (defaults: 3 runs, 10,000,000 characters, build/default)
@@ -28,7 +30,7 @@ while [[ $# -gt 0 && $1 == --* ]]; do
 done
 build=${1:-$(dirname "$0")/../build/default}
 program=$build/bench/big_field
-for built in "$program" "$build/bench/budget_line"; do
+for built in "$program" "$build/bench/clipboard_owner" "$build/bench/budget_line"; do
   [[ -x $built ]] || { echo "bigfield.sh: $built is not built" >&2; exit 1; }
 done
 
@@ -43,9 +45,13 @@ done
 
 # The median of one measure over every sample of every run.
 measure() { awk -v name="$1" '$1 == name { print $2 }' "$work/runs" | median; }
+paste_peak=$(measure paste_peak) paste_stays=$(measure paste_stays)
 idle=$(measure idle) key=$(measure key) field_click=$(measure field_click) click=$(measure click)
 details=$(measure details) details_idle=$(measure details_idle) details_key=$(measure details_key)
 printf "a field of %d characters, median of %d runs:\n" "$characters" "$runs"
+print_ratio "a paste of the field's text, peak resident memory of the program, MB" "$paste_peak" 150
+print_ratio "a paste of the field's text, resident memory left above the window before it, MB" \
+  "$paste_stays" 60
 print_ratio "idle with the field focused, processor ms per second" "$idle" 1
 print_ratio "a typed key until the field is repainted, ms" "$key" 100
 print_ratio "a click in the field until it is repainted, ms" "$field_click" 100

@@ -58,7 +58,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 QString TEdit::Text() const {
-    return long_ ? long_->whole() : text();
+    return long_ ? long_->whole() : lineEdit()->text();
 }
 
 void TEdit::SetText(const QString& text) {
@@ -72,17 +72,18 @@ void TEdit::SetText(const QString& text) {
 }
 
 QString TEdit::SelText() const {
-    return long_ ? long_->selectedText() : selectedText();
+    return long_ ? long_->selectedText() : lineEdit()->selectedText();
 }
 
 qsizetype TEdit::SelStart() const {
     if (long_)
         return std::min(long_->anchor(), long_->caret());
-    return hasSelectedText() ? selectionStart() : cursorPosition();
+    return lineEdit()->hasSelectedText() ? lineEdit()->selectionStart()
+                                         : lineEdit()->cursorPosition();
 }
 
 qsizetype TEdit::SelLength() const {
-    return long_ ? std::abs(long_->caret() - long_->anchor()) : selectionLength();
+    return long_ ? std::abs(long_->caret() - long_->anchor()) : lineEdit()->selectionLength();
 }
 
 void TEdit::SetSelStart(qsizetype position) {
@@ -91,12 +92,12 @@ void TEdit::SetSelStart(qsizetype position) {
 
 void TEdit::SelectAll() {
     if (!long_)
-        return selectAll();
+        return lineEdit()->selectAll();
     Select(0, long_->whole().size());
 }
 
 qsizetype TEdit::CaretPosition() const {
-    return long_ ? long_->caret() : cursorPosition();
+    return long_ ? long_->caret() : lineEdit()->cursorPosition();
 }
 
 void TEdit::SetSelText(const QString& text) {
@@ -108,12 +109,12 @@ void TEdit::SetSelText(const QString& text) {
 }
 
 qsizetype TEdit::PositionAt(const QPoint& point) {
-    const qsizetype shown = cursorPositionAt(point);
+    const qsizetype shown = lineEdit()->cursorPositionAt(point);
     return long_ ? long_->windowStart() + shown : shown;
 }
 
 QRect TEdit::CharacterRect(qsizetype position) const {
-    const QString shown = text();
+    const QString shown = lineEdit()->text();
     const qsizetype at = long_ ? position - long_->windowStart() : position;
     if (at < 0 || at >= shown.size())
         return QRect();
@@ -121,7 +122,7 @@ QRect TEdit::CharacterRect(qsizetype position) const {
     // the character lies as far from there as the text between them is wide.
     const QRect caret = cursorRect();
     const QFontMetrics metrics = fontMetrics();
-    const int caretAt = cursorPosition();
+    const int caretAt = lineEdit()->cursorPosition();
     const int x = caret.left() + 5 + metrics.horizontalAdvance(shown.first(at)) -
                   metrics.horizontalAdvance(shown.first(caretAt));
     return QRect(x, caret.top(), metrics.horizontalAdvance(shown.sliced(at, 1)), metrics.height());
@@ -136,19 +137,19 @@ void TEdit::Select(qsizetype anchor, qsizetype caret) {
         return showWindow();
     }
     if (anchor == caret)
-        setCursorPosition(static_cast<int>(caret));
+        lineEdit()->setCursorPosition(static_cast<int>(caret));
     else
-        setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
+        lineEdit()->setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
 }
 
 void TEdit::beginWindow() {
-    const qsizetype caret = cursorPosition();
+    const qsizetype caret = lineEdit()->cursorPosition();
     qsizetype anchor = caret;
-    if (hasSelectedText()) {
-        const qsizetype start = selectionStart();
-        anchor = caret == start ? selectionEnd() : start;
+    if (lineEdit()->hasSelectedText()) {
+        const qsizetype start = lineEdit()->selectionStart();
+        anchor = caret == start ? lineEdit()->selectionEnd() : start;
     }
-    long_.emplace(text(), caret, anchor);
+    long_.emplace(lineEdit()->text(), caret, anchor);
 }
 
 void TEdit::showWindow() {
@@ -163,16 +164,16 @@ void TEdit::showWindow() {
         const int anchor = long_->anchorInWindow();
         const int caret = long_->caretInWindow();
         if (anchor == caret)
-            setCursorPosition(caret);
+            lineEdit()->setCursorPosition(caret);
         else
-            setSelection(anchor, caret - anchor);
+            lineEdit()->setSelection(anchor, caret - anchor);
     }
     reloading_ = false;
 }
 
 void TEdit::followCaret() {
     if (!long_) {
-        if (text().size() >= LongFieldText::kWindowedLength) {
+        if (lineEdit()->text().size() >= LongFieldText::kWindowedLength) {
             beginWindow();
             showWindow();
         }
@@ -217,8 +218,9 @@ void TEdit::takeLineEditText(const QString& shown) {
 }
 
 void TEdit::takeWindowSelection() {
-    long_->takeWindowSelection(cursorPosition(), hasSelectedText() ? selectionStart() : -1,
-                               selectionEnd());
+    long_->takeWindowSelection(lineEdit()->cursorPosition(),
+                               lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : -1,
+                               lineEdit()->selectionEnd());
 }
 
 void TEdit::replaceSelection(const QString& text) {
@@ -243,15 +245,20 @@ void TEdit::cutSelection() {
 }
 
 qsizetype TEdit::lengthWith(const QString& inserted) const {
-    return text().size() - selectedText().size() + inserted.size();
+    return lineEdit()->text().size() - lineEdit()->selectedText().size() + inserted.size();
 }
 
-void TEdit::paste() {
-    const QString pasted = QGuiApplication::clipboard()->text();
-    if (!long_ && lengthWith(pasted) < LongFieldText::kWindowedLength)
-        return QLineEdit::paste();
+void TEdit::paste(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (!long_ && lengthWith(pasted) < LongFieldText::kWindowedLength) {
+        if (mode == QClipboard::Clipboard)
+            return QLineEdit::paste();
+        return insert(pasted);
+    }
+    // Not through the line edit, which would lay out the whole text and keep an undo step
+    // for every character of it.
     if (!long_)
         beginWindow();
     replaceSelection(pasted);
@@ -277,8 +284,6 @@ bool TEdit::windowedKey(QKeyEvent* event) {
         copySelection();
     } else if (event->matches(QKeySequence::Cut)) {
         cutSelection();
-    } else if (event->matches(QKeySequence::Paste)) {
-        paste();
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
         if (isReadOnly())
             return false;
@@ -342,7 +347,14 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         followCaret();
     // A single line has no line to move to: Up and Down move the caret as Left and Right do,
     // instead of passing to the window.
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+    if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert pastes the desktop's selection, as in Qt's line edit.
+        const bool selection = event->key() == Qt::Key_Insert &&
+                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               QGuiApplication::clipboard()->supportsSelection();
+        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        event->accept();
+    } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
         QKeyEvent caretKey(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
                            event->modifiers(), event->text(), event->isAutoRepeat(),
                            static_cast<quint16>(event->count()));
@@ -355,33 +367,44 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-    if (!long_)
-        return QLineEdit::contextMenuEvent(event);
-    // The standard menu, its entries that act on the selection or the whole text given the
-    // whole text's. Qt ties them to its own line control; they are known by their texts,
-    // Qt's own in the same translation.
+    // The standard menu, its entries that act on the selection or the whole text of a long
+    // field given the whole text's, and its paste the field's own at any length. Qt ties them
+    // to its own line control; they are known by their texts, Qt's own in the same
+    // translation.
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const std::pair<const char*, std::function<void()>> wholeTextEntries[] = {
-        {"Cu&t", [this] { cutSelection(); }},
-        {"&Copy", [this] { copySelection(); }},
-        {"&Paste", [this] { paste(); }},
-        {"Delete", [this] { replaceSelection(QString()); }},
-        {"Select All", [this] { SelectAll(); }},
+    struct Entry {
+        const char* text;
+        std::function<void()> act;
+        bool shortToo;
+    };
+    const Entry entries[] = {
+        {"Cu&t", [this] { cutSelection(); }, false},
+        {"&Copy", [this] { copySelection(); }, false},
+        {"&Paste", [this] { paste(); }, true},
+        {"Delete", [this] { replaceSelection(QString()); }, false},
+        {"Select All", [this] { SelectAll(); }, false},
     };
     for (QAction* action : menu->actions()) {
-        const QString entry = action->text().section(u'\t', 0, 0);
-        for (const auto& [text, act] : wholeTextEntries) {
-            if (entry != QLineEdit::tr(text))
+        const QString shown = action->text().section(u'\t', 0, 0);
+        for (const Entry& entry : entries) {
+            if (shown != QLineEdit::tr(entry.text) || !(long_ || entry.shortToo))
                 continue;
             disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, act);
+            connect(action, &QAction::triggered, this, entry.act);
         }
     }
     menu->popup(event->globalPos());
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
-    QLineEdit::mouseReleaseEvent(event);
+    // The middle button pastes the desktop's selection where its press placed the caret.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        paste(QClipboard::Selection);
+        event->accept();
+    } else {
+        QLineEdit::mouseReleaseEvent(event);
+    }
     followCaret();
 }

@@ -2,6 +2,7 @@
 
 #include "LongFieldText.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <optional>
@@ -13,15 +14,33 @@
 // Qt's line edit lays out and measures its whole text at every change and every paint, which
 // takes seconds for millions of characters. A field that long keeps its whole text in a
 // LongFieldText and gives the line edit only a window of it round the caret. The field's text,
-// selection and caret are reached through the functions below alone, at any length; the line
-// edit's own (text(), cursorPosition(), ...) are those of what it shows, the window of a long
-// text. A text set through the line edit's setText is taken as the field's whole text; its
-// undo history ends where the window last moved.
+// selection and caret are reached through the functions below alone, at any length: the line
+// edit's own (text(), cursorPosition(), ...) tell what it shows, the window of a long text,
+// and a field names none of them; its text property is the whole text. A text set through the
+// line edit's setText is taken as the field's whole text; its undo history ends where the
+// window last moved. A paste, from the keys, the menu or the middle button, goes into the
+// whole text, past the line edit.
 class TEdit : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(QString text READ Text WRITE SetText USER true)
 
   public:
     explicit TEdit(QWidget* parent = nullptr);
+
+    // The line edit's names for what it shows, one letter or one word from the field's own,
+    // which a field does not answer.
+    QString text() const = delete;
+    QString displayText() const = delete;
+    QString selectedText() const = delete;
+    bool hasSelectedText() const = delete;
+    int cursorPosition() const = delete;
+    void setCursorPosition(int) = delete;
+    int cursorPositionAt(const QPoint&) = delete;
+    int selectionStart() const = delete;
+    int selectionEnd() const = delete;
+    int selectionLength() const = delete;
+    void setSelection(int, int) = delete;
+    void selectAll() = delete;
 
     QString Text() const;
     void SetText(const QString& text);
@@ -51,11 +70,15 @@ class TEdit : public QLineEdit {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // The line edit, whose text is the window of a long field's.
+    QLineEdit* lineEdit() { return this; }
+    const QLineEdit* lineEdit() const { return this; }
+
     // A field of a great many characters shows a steady caret while it has the focus.
     void holdCaretForLongText();
 
     // Takes a key that the window alone would get wrong: one that reaches the text's ends,
-    // or copies, pastes, or replaces a selection that goes beyond the window.
+    // or copies or replaces a selection that goes beyond the window.
     bool windowedKey(QKeyEvent* event);
     // The line edit's text became long: from now on it holds a window.
     void beginWindow();
@@ -71,7 +94,8 @@ class TEdit : public QLineEdit {
     void replaceSelection(const QString& text);
     void copySelection() const;
     void cutSelection();
-    void paste();
+    // Pastes the clipboard, or the desktop's selection, over the selection.
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
     // The length the line edit's text would have with its selection replaced by `inserted`.
     qsizetype lengthWith(const QString& inserted) const;
 

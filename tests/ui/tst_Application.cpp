@@ -396,6 +396,29 @@ class ApplicationTest : public QObject {
             QCOMPARE(primary, selected);
     }
 
+    // The middle button pastes the desktop's selection where it falls in a field, a long one
+    // into the field's whole text, leaving the caret after it.
+    void middleButtonPastesSelection_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short") << 3;
+        QTest::newRow("making the field long") << 200'000;
+    }
+    void middleButtonPastesSelection() {
+        QFETCH(int, length);
+        // Offscreen has no primary selection; app.Application.primarySelection runs on X.
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("no primary selection on this platform");
+        const QString selection(length, u'8');
+        QGuiApplication::clipboard()->setText(selection, QClipboard::Selection);
+        TEdit* field = Form1->Edit2;
+        field->SetText(QStringLiteral("12345"));
+        const QPoint end(field->width() - 4, field->height() / 2);
+        QTest::mouseClick(field, Qt::MiddleButton, {}, end);
+        QCOMPARE(field->Text(), "12345" + selection);
+        QCOMPARE(field->CaretPosition(), 5 + length);
+        QCOMPARE(field->SelLength(), 0);
+    }
+
     // What the message shows, what a mouse selection of it copies and what assistive
     // technology reads are the message itself: no character is added to let it wrap.
     void messageSelectedAndReadAsItIs() {

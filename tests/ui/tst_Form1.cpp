@@ -59,6 +59,20 @@ QString shownPart(const QLineEdit* field) {
     return field->text();
 }
 
+// A field answers none of its line edit's names for the part it shows, so that none can be
+// called for the field's text. (Left unformatted: clang-format 14 breaks requires-expressions
+// apart.)
+// clang-format off
+template <class Field> constexpr bool answersShownPart() {
+    return requires(Field& field) { field.text(); } ||
+           requires(Field& field) { field.selectedText(); } ||
+           requires(Field& field) { field.cursorPosition(); } ||
+           requires(Field& field) { field.setSelection(0, 1); } ||
+           requires(Field& field) { field.selectAll(); };
+}
+// clang-format on
+static_assert(answersShownPart<QLineEdit>() && !answersShownPart<TEdit>());
+
 int scaledBy(int value, int numerator, int denominator) {
     return static_cast<int>(std::floor(double(value) * numerator / denominator + 0.5));
 }
@@ -554,6 +568,9 @@ class Form1Test : public QObject {
         lineEdit->setText(first);
         QCOMPARE(field->Text(), first);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
+        // Code that reads the field by its property reads the whole text too.
+        QCOMPARE(lineEdit->property("text").toString(), first);
+        QCOMPARE(lineEdit->metaObject()->userProperty().read(lineEdit).toString(), first);
         lineEdit->setText(second);
         QCOMPARE(field->Text(), second);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
@@ -651,6 +668,107 @@ class Form1Test : public QObject {
         choose(QStringLiteral("Cu&t"));
         QCOMPARE(field->Text(), QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    }
+
+    // What the field's context menu leaves, chosen as a user chooses (the menu closes, then its
+    // entry acts): its entries act on the selection as it was, long field or short, whichever
+    // way the selection was made, and the selection or caret they leave is the field's once
+    // the focus is back, so that typing replaces it.
+    void contextMenuLeavesSelection_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("clipboardLength");
+        const struct {
+            const char* name;
+            int length, anchor, caret;
+        } selections[] = {
+            {"short", 12, 3, 7},
+            {"short backward", 12, 7, 3},
+            {"long, beyond the line edit's part", 300'000, 1000, 250'000},
+            {"long backward, beyond the line edit's part", 300'000, 250'000, 1000},
+        };
+        // No entry: the menu closed with Esc.
+        for (const char* entry : {"", "&Copy", "Cu&t", "&Paste", "Delete", "Select All"}) {
+            for (const auto& selection : selections) {
+                QTest::addRow("%s, %s", selection.name, *entry ? entry : "Esc")
+                    << selection.length << selection.anchor << selection.caret
+                    << QString::fromLatin1(entry) << 2;
+            }
+        }
+        // A paste that makes a short field long replaces its selection all the same.
+        QTest::newRow("short, a long &Paste") << 12 << 3 << 7 << "&Paste" << 200'000;
+        QTest::newRow("short backward, a long &Paste") << 12 << 7 << 3 << "&Paste" << 200'000;
+    }
+    void contextMenuLeavesSelection() {
+        QFETCH(int, length);
+        QFETCH(int, anchor);
+        QFETCH(int, caret);
+        QFETCH(QString, entry);
+        QFETCH(int, clipboardLength);
+        showActive();
+        const QString text = digits(length);
+        const int start = std::min(anchor, caret);
+        const QString selected = text.sliced(start, std::abs(caret - anchor));
+        const QString clipboard(clipboardLength, u'a');
+        // What the entry leaves: the text, the selection from the anchor to the caret, and
+        // the clipboard.
+        QString leftText = text;
+        int leftAnchor = anchor;
+        int leftCaret = caret;
+        QString leftClipboard = clipboard;
+        if (entry == QLatin1String("&Copy")) {
+            leftClipboard = selected;
+        } else if (entry == QLatin1String("Select All")) {
+            leftAnchor = 0;
+            leftCaret = length;
+        } else if (!entry.isEmpty()) {
+            const QString inserted = entry == QLatin1String("&Paste") ? clipboard : QString();
+            leftText.replace(start, selected.size(), inserted);
+            leftAnchor = leftCaret = start + inserted.size();
+            if (entry == QLatin1String("Cu&t"))
+                leftClipboard = selected;
+        }
+
+        TEdit* field = form->Edit3;
+        field->SetText(text);
+        field->setFocus(Qt::MouseFocusReason);
+        field->Select(anchor, caret);
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+        const QPoint centre = field->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, centre, field->mapToGlobal(centre));
+        QCoreApplication::sendEvent(field, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        if (entry.isEmpty()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        } else {
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->text().section(u'\t', 0, 0) == entry)
+                    chosen = action;
+            }
+            QVERIFY(chosen && chosen->isEnabled());
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // Offscreen, the window becomes active again only when asked.
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+
+        QVERIFY(field->Text() == leftText);
+        QCOMPARE(field->SelStart(), std::min(leftAnchor, leftCaret));
+        QCOMPARE(field->SelLength(), std::abs(leftCaret - leftAnchor));
+        QCOMPARE(field->CaretPosition(), leftCaret);
+        QVERIFY(QGuiApplication::clipboard()->text() == leftClipboard);
+        QTest::keyClicks(field, QStringLiteral("z"));
+        leftText.replace(std::min(leftAnchor, leftCaret), std::abs(leftCaret - leftAnchor),
+                         QStringLiteral("z"));
+        QVERIFY(field->Text() == leftText);
     }
 
     void scrollsWhenSmallerThanControls() {
