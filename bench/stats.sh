@@ -4,7 +4,8 @@
 # Every script runs again in C.UTF-8, named by LANG alone, whatever the caller's locale: its
 # own figures are then read and printed with a decimal point (printf, awk and sort follow the
 # locale's), and the programs it times do the same work in every locale the machine has.
-if [[ ${LANG:-} != C.UTF-8 || -n ${LANGUAGE:-} || -n $(compgen -v LC_ || true) ]]; then
+if [[ ${LANG:-} != C.UTF-8 || -n ${LANGUAGE:-} || -n $(compgen -v LC_ || true) ]]
+then
   exec "$(dirname "${BASH_SOURCE[0]}")/../scripts/in-locale.sh" C.UTF-8 "$0" "$@"
 fi
 
