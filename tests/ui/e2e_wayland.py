@@ -66,8 +66,11 @@ def plugins(pid):
 
 
 def x_window(display, pid):
-    """The program's main window on the X display, by its title and process."""
-    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=dict(os.environ, DISPLAY=display),
+    """The program's main window on the X display, by its title and process. The tree is
+    listed in C.UTF-8, whatever the caller's locale: in one the machine lacks, xwininfo would
+    escape the title's letters."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"],
+                          env=dict(os.environ, DISPLAY=display, LC_ALL="C.UTF-8"),
                           capture_output=True, text=True, timeout=WAIT, check=True).stdout
     for window in re.findall(rf'^\s*(0x[0-9a-f]+) "{TITLE}": \(', tree, re.MULTILINE):
         if xprop("-display", display, "-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
