@@ -45,11 +45,13 @@ done <<'TABLE'
 12.5 100 12 13 0.5
 TABLE
 
-# The printer: its verdict at, above and below the budget, in both senses.
+# The printer: its verdict at, above and below the budget, in both senses; without a budget,
+# the figure alone.
 while IFS='|' read -r figure budget sense expected; do
-  got=$("$budget_line" what "$figure" "$budget" $sense)
+  got=$("$budget_line" what "$figure" $budget $sense)
   [[ $got == "what: $expected" ]] || fail "budget_line $figure $budget $sense: '$got'"
 done <<'TABLE'
+1.5|||1.500
 1.1|1.10||1.100 (budget: at most 1.1)  ok
 1.1004|1.10||1.100 (budget: at most 1.1)  OVER BUDGET
 0.4|0.40||0.400 (budget: at most 0.4)  ok
@@ -96,17 +98,24 @@ startup() {
   printf '%s\n' "$2" | tr ';' '\n' >"$FIGURES/interpolation"
   in_comma_locale "$bench/startup.sh" --runs 3 --desktop plain "$build" 2>&1
 }
-# The warm-up runs are not counted: only the medians of the three after them.
-out=$(startup "1 1 0;10.0 1000 0;30.0 3000 0;10.2 1000 0" \
-  "1 1 1;11.5 1100 0;11.6 1090 0;40.0 4000 0")
-expect_line "$out" "  plain: calculator / minimal window, start-up: 1.137 (budget: at most 1.1)  OVER BUDGET"
-expect_line "$out" "  plain: calculator / minimal window, peak memory: 1.100 (budget: at most 1.1)  ok"
-expect_line "$out" "  plain: GLib object system, GIO or dconf mapped in the calculator: in 0 of 3 runs  ok"
-out=$(startup "1 1 0;10.0 1000 0;10.0 1000 0;10.0 1000 0" \
-  "1 1 0;10.9 1120 0;11.0 1120 1;11.1 1120 0")
-expect_line "$out" "  plain: calculator / minimal window, start-up: 1.100 (budget: at most 1.1)  ok"
-expect_line "$out" "  plain: calculator / minimal window, peak memory: 1.120 (budget: at most 1.1)  OVER BUDGET"
-expect_line "$out" "  plain: GLib object system, GIO or dconf mapped in the calculator: in 1 of 3 runs  FAILED"
+# Each row: the map's milliseconds, the first frame's, KiB, GIO mapped. The warm-up runs are
+# not counted: only the medians of the three after them.
+frame="  plain: calculator / minimal window, start-up to the first frame"
+map="  plain: calculator / minimal window, start-up to the map (no budget)"
+memory="  plain: calculator / minimal window, peak memory"
+gio="  plain: GLib object system, GIO or dconf mapped in the calculator"
+out=$(startup "1 1 1 0;8.0 10.0 1000 0;20.0 30.0 3000 0;8.2 10.2 1000 0" \
+  "1 1 1 1;9.0 11.5 1100 0;9.5 11.6 1090 0;40.0 40.0 4000 0")
+expect_line "$out" "$frame: 1.137 (budget: at most 1.1)  OVER BUDGET"
+expect_line "$out" "$map: 1.159"
+expect_line "$out" "$memory: 1.100 (budget: at most 1.1)  ok"
+expect_line "$out" "$gio: in 0 of 3 runs  ok"
+out=$(startup "1 1 1 0;8.0 10.0 1000 0;8.0 10.0 1000 0;8.0 10.0 1000 0" \
+  "1 1 1 0;9.0 10.9 1120 0;9.0 11.0 1120 1;9.0 11.1 1120 0")
+expect_line "$out" "$frame: 1.100 (budget: at most 1.1)  ok"
+expect_line "$out" "$map: 1.125"
+expect_line "$out" "$memory: 1.120 (budget: at most 1.1)  OVER BUDGET"
+expect_line "$out" "$gio: in 1 of 3 runs  FAILED"
 
 # bigfield.sh: each measure's median over every sample, judged against its own budget.
 mkdir -p "$FIGURES"
