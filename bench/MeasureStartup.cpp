@@ -1,28 +1,32 @@
 // measure_startup PROGRAM [ARG]...: starts PROGRAM on the X display of $DISPLAY and prints
-// three figures: the milliseconds from launch until a window of that process is mapped and
-// viewable; the process's peak resident memory in KiB, read just before it is ended; and 1
-// when the GLib object system, GIO or dconf is mapped in the process by then, else 0.
+// four figures: the milliseconds from launch until a window of that process is mapped and
+// viewable; the milliseconds from launch until that window's first frame is painted and
+// settled, the last change the X server's Damage extension reports in it before it stays
+// unchanged for kSettle; the process's peak resident memory in KiB, read then; and 1 when the
+// GLib object system, GIO or dconf is mapped in the process by then, else 0.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Time after the window shows before the memory is read, so that the first frame is drawn.
-constexpr std::chrono::milliseconds kSettle{500};
+// How long the window's contents stay unchanged once its first frame is painted: the field
+// takes the focus and its selection just after the first paint, and nothing changes later.
+constexpr std::chrono::milliseconds kSettle{300};
 constexpr std::chrono::seconds kTimeout{30};
 
 long windowPid(Display* display, Window window, Atom pidAtom) {
@@ -46,23 +50,26 @@ bool viewable(Display* display, Window window) {
 }
 
 // A window of the process, at the top level or one below it (inside a window manager's
-// frame), that is mapped with all its ancestors.
-bool showsWindow(Display* display, long pid, Atom pidAtom) {
+// frame), that is mapped with all its ancestors; None while there is none.
+Window shownWindow(Display* display, long pid, Atom pidAtom) {
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return false;
-    bool found = false;
+        return None;
+    Window found = None;
     for (unsigned int i = 0; i < count && !found; ++i) {
         if (windowPid(display, children[i], pidAtom) == pid) {
-            found = viewable(display, children[i]);
+            if (viewable(display, children[i]))
+                found = children[i];
             continue;
         }
         Window* inner = nullptr;
         unsigned int innerCount = 0;
         if (XQueryTree(display, children[i], &root, &parent, &inner, &innerCount)) {
-            for (unsigned int j = 0; j < innerCount && !found; ++j)
-                found = windowPid(display, inner[j], pidAtom) == pid && viewable(display, inner[j]);
+            for (unsigned int j = 0; j < innerCount && !found; ++j) {
+                if (windowPid(display, inner[j], pidAtom) == pid && viewable(display, inner[j]))
+                    found = inner[j];
+            }
             if (inner)
                 XFree(inner);
         }
@@ -92,9 +99,14 @@ bool gioMapped(pid_t pid) {
     return false;
 }
 
-// Errors from windows that vanish while being looked at are expected.
+// Errors from windows that vanish while being looked at are expected, and so are those of
+// windows that cannot be watched for changes (input-only ones).
 int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
+}
+
+double millisecondsSince(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
 } // namespace
@@ -107,6 +119,11 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "measure_startup: cannot open the display\n");
+        return 1;
+    }
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "measure_startup: the display has no Damage extension\n");
         return 1;
     }
     XSetErrorHandler(ignoreErrors);
@@ -123,39 +140,50 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    // Look again whenever the display reports a change below the root, and every
-    // millisecond besides, since a map inside a frame is not reported at the root.
-    bool shown = false;
+    // Every window made at the top level is watched for changes from the moment it is made,
+    // before it can be painted; which one is the program's is known only once it is mapped.
+    // Look again whenever the display reports a change below the root, and every millisecond
+    // besides, since a map inside a frame is not reported at the root.
+    std::map<Window, Clock::time_point> lastPainted;
+    Window shown = None;
+    Clock::time_point mapped{};
     int status = 0;
-    while (!(shown = showsWindow(display, pid, pidAtom))) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fprintf(stderr, "measure_startup: %s ended before showing a window\n", argv[1]);
+    bool settled = false;
+    while (!settled) {
+        const Clock::time_point now = Clock::now();
+        if (!shown && (shown = shownWindow(display, pid, pidAtom)))
+            mapped = now;
+        if (shown && lastPainted.contains(shown) && now - lastPainted[shown] >= kSettle)
+            settled = true;
+        else if (waitpid(pid, &status, WNOHANG) == pid) {
+            std::fprintf(stderr, "measure_startup: %s ended before its window settled\n", argv[1]);
             return 1;
-        }
-        if (Clock::now() - launched > kTimeout)
+        } else if (now - launched > kTimeout)
             break;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         poll(&connection, 1, 1);
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
+            if (event.type == CreateNotify)
+                XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
+            else if (event.type == damageEvent + XDamageNotify)
+                lastPainted[reinterpret_cast<XDamageNotifyEvent&>(event).drawable] = Clock::now();
         }
     }
-    const double milliseconds =
-        std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
 
-    if (shown)
-        std::this_thread::sleep_for(kSettle);
     const long peak = peakResidentKiB(pid);
     const bool gio = gioMapped(pid);
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
     XCloseDisplay(display);
-    if (!shown) {
-        std::fprintf(stderr, "measure_startup: %s showed no window within %lld s\n", argv[1],
+    if (!settled) {
+        std::fprintf(stderr, "measure_startup: %s %s within %lld s\n", argv[1],
+                     shown ? "painted no settled frame" : "showed no window",
                      static_cast<long long>(kTimeout.count()));
         return 1;
     }
-    std::printf("%.1f %ld %d\n", milliseconds, peak, gio ? 1 : 0);
+    std::printf("%.1f %.1f %ld %d\n", millisecondsSince(launched, mapped),
+                millisecondsSince(launched, lastPainted[shown]), peak, gio ? 1 : 0);
     return 0;
 }

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Times the calculator's start-up against a minimal Qt Widgets window (one label, the
-# toolkit's floor), both built in the same tree: from launch until the window is mapped and
-# viewable, and the peak resident memory of the process once it shows. Runs under a private
-# Xvfb with openbox and a session bus of its own, after one warm-up run of each, the two
-# programs taking turns; prints the medians and the ratios.
+# Times the calculator's start-up against a minimal Qt Widgets window (one label, sized before
+# it shows so that it maps at once: the toolkit's floor), both built in the same tree: from
+# launch until the window's first frame is painted and settled, which is what the user sees,
+# and until the window is mapped and viewable; and the peak resident memory of the process once
+# its frame has settled. Runs under a private Xvfb with openbox and a session bus of its own,
+# after one warm-up run of each, the two programs taking turns; prints the medians and the
+# ratios.
 #
 # Three sessions, as XDG_CURRENT_DESKTOP names them to both programs, each with a scratch
 # configuration folder:
-#   plain  (no desktop named)  start-up and peak memory within 1.10x, and no GLib object
-#                              system, GIO or dconf mapped in the calculator;
-#   GNOME  (schema installed)  start-up within 1.10x (the region watch comes after the
-#                              first frame); peak memory reported;
-#   KDE    (a plasma-localerc) start-up and peak memory within 1.10x.
+#   plain  (no desktop named)  the first frame and peak memory within 1.10x, and no GLib
+#                              object system, GIO or dconf mapped in the calculator;
+#   GNOME  (schema installed)  the first frame within 1.10x (the region watch comes after
+#                              it); peak memory reported;
+#   KDE    (a plasma-localerc) the first frame and peak memory within 1.10x.
+# The time until the window is mapped is reported in each, without a budget: the calculator
+# lays out its controls before it maps, the minimal window only once it paints.
 # Without the calculator built, the minimal window is timed against itself.
 #
 # Usage: bench/startup.sh [--runs N] [--desktop plain|GNOME|KDE] [BUILD_DIR]
@@ -55,7 +59,7 @@ fi
 script=startup.sh
 source "$(dirname "$0")/private-desktop.sh"
 
-# Prints "milliseconds KiB gio" for one launch.
+# Prints "map-milliseconds frame-milliseconds KiB gio" for one launch.
 once() {
   "$measure" "$1" 2>>"$work/programs.log"
 }
@@ -92,19 +96,25 @@ session() {
   done
 
   column() { cut -d' ' -f"$2" "$1" | median; }
-  local mt mm ct cm gio
-  mt=$(column "$work/minimal" 1) mm=$(column "$work/minimal" 2)
-  ct=$(column "$work/calculator" 1) cm=$(column "$work/calculator" 2)
-  gio=$(awk '$3 == 1' "$work/calculator" | wc -l)
-  local time_ratio memory_ratio
-  time_ratio=$(awk -v a="$ct" -v b="$mt" 'BEGIN { print a / b }')
-  memory_ratio=$(awk -v a="$cm" -v b="$mm" 'BEGIN { print a / b }')
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+  local mmap mframe mm cmap cframe cm gio
+  mmap=$(column "$work/minimal" 1) mframe=$(column "$work/minimal" 2)
+  mm=$(column "$work/minimal" 3)
+  cmap=$(column "$work/calculator" 1) cframe=$(column "$work/calculator" 2)
+  cm=$(column "$work/calculator" 3)
+  gio=$(awk '$4 == 1' "$work/calculator" | wc -l)
+  local memory_ratio
+  memory_ratio=$(ratio "$cm" "$mm")
   echo "session $name:"
-  awk -v runs="$runs" -v mt="$mt" -v mm="$mm" -v ct="$ct" -v cm="$cm" 'BEGIN {
-    printf "  minimal window: start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", mt, mm, runs
-    printf "  calculator:     start-up %.1f ms, peak memory %d KiB (median of %d runs)\n", ct, cm, runs
+  awk -v runs="$runs" -v mmap="$mmap" -v mframe="$mframe" -v mm="$mm" -v cmap="$cmap" \
+    -v cframe="$cframe" -v cm="$cm" 'BEGIN {
+    printf "  minimal window: first frame %.1f ms, mapped %.1f ms, peak memory %d KiB (median of %d runs)\n", mframe, mmap, mm, runs
+    printf "  calculator:     first frame %.1f ms, mapped %.1f ms, peak memory %d KiB (median of %d runs)\n", cframe, cmap, cm, runs
   }'
-  print_ratio "  $name: calculator / minimal window, start-up" "$time_ratio" 1.10
+  print_ratio "  $name: calculator / minimal window, start-up to the first frame" \
+    "$(ratio "$cframe" "$mframe")" 1.10
+  print_ratio "  $name: calculator / minimal window, start-up to the map (no budget)" \
+    "$(ratio "$cmap" "$mmap")"
   if [[ $name == GNOME ]]; then
     printf '  %s: calculator / minimal window, peak memory: %.3f (reported, no budget)\n' \
       "$name" "$memory_ratio"

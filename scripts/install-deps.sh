@@ -12,8 +12,9 @@ declare -A groups=(
   [package]="dpkg-dev desktop-file-utils appstream file groff-base"
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
   [fuzz]="clang libclang-rt-dev"
-  # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb.
-  [bench]="libbenchmark-dev time qt6-base-dev libx11-dev xvfb openbox x11-utils dbus"
+  # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb, its first
+  # frame seen through the Damage extension.
+  [bench]="libbenchmark-dev time qt6-base-dev libx11-dev libxdamage-dev xvfb openbox x11-utils dbus"
   [screenshot]="imagemagick"
 )
 

@@ -72,8 +72,11 @@ def plugins(pid):
 
 
 def x_window(display, pid):
-    """The program's main window on the X display, by its title and process."""
-    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=dict(os.environ, DISPLAY=display),
+    """The program's main window on the X display, by its title and process. The tree is
+    listed in C.UTF-8, whatever the caller's locale: in one the machine lacks, xwininfo would
+    escape the title's letters."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"],
+                          env=dict(os.environ, DISPLAY=display, LC_ALL="C.UTF-8"),
                           capture_output=True, text=True, timeout=WAIT, check=True).stdout
     for window in re.findall(rf'^\s*(0x[0-9a-f]+) "{TITLE}": \(', tree, re.MULTILINE):
         if xprop("-display", display, "-id", window, "_NET_WM_PID").endswith(f" = {pid}\n"):
@@ -139,12 +142,22 @@ def drive(program, scratch, display, started):
     wait_for(f"the window {SIZE[0]}x{SIZE[1]}", lambda: size(display, window) == SIZE)
     # Weston's window manager holds every window in a larger X window of its own, with a
     # margin for the shadow of its frame all round; the window it decorates sits lower in it,
-    # below weston's caption bar.
-    fx, fy, fw, fh = outer_frame(window, display)
-    cx, cy, cw, ch = geometry(window, display)
-    margins = (cx - fx, cy - fy, fx + fw - cx - cw, fy + fh - cy - ch)
-    if len(set(margins)) != 1:
-        raise Failure(f"weston frames the window: margins {margins} (left, top, right, bottom)")
+    # below weston's caption bar. It makes that X window at the screen's corner and moves it to
+    # its place afterwards, so the margins are even only once it has: until then the two reads
+    # may straddle the move.
+    margins = [None]
+
+    def even_margins():
+        fx, fy, fw, fh = outer_frame(window, display)
+        cx, cy, cw, ch = geometry(window, display)
+        margins[0] = (cx - fx, cy - fy, fx + fw - cx - cw, fy + fh - cy - ch)
+        return len(set(margins[0])) == 1
+
+    try:
+        wait_for("even margins round the window", even_margins)
+    except Failure:
+        raise Failure(f"weston frames the window: margins {margins[0]} (left, top, right, "
+                      "bottom)") from None
     end_with_sigterm(app, "on XWayland")
     print(f"wayland: an X11 client on XWayland's {display}, {SIZE[0]}x{SIZE[1]}, hint {hints}")
 

@@ -5,25 +5,29 @@ outside through the accessibility bus inside its own D-Bus session.
 
 Checks the outer frame's place and size and the window manager's hint, interpolates, raises an
 error box quoting a Cyrillic field and dismisses it, resets, and exits with code 0; then,
-scaled twice, the window opens whole on the screen. Every process it starts is ended on the way
-out, and every wait is bounded.
+scaled twice, the window opens whole on the screen; then, with the X resource Xft.dpi 144, it
+is 600x420 device pixels at 603,563, its 400x280 at 402,375 scaled by 1.5. Every process it
+starts is ended on the way out, and every wait is bounded.
 """
 
 import signal
+import subprocess
 import sys
 
 from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
-                             client_window, control, find, has_state, main, motif_hint,
-                             outer_frame, press, text_of, type_into, wait_for)
+                             client_window, control, find, geometry, has_state, main,
+                             motif_hint, outer_frame, press, text_of, type_into, wait_for)
 
 FRAME = (402, 375, 400, 280)
 SCREEN = (1280, 1024)
+AT_144_DPI = (603, 563, 600, 420)
 
 
 def inside(program, scratch):
     try:
         with Desktop(scratch) as desktop:
-            return drive(desktop.launch(program)) or scaled_whole_on_screen(desktop, program)
+            return (drive(desktop.launch(program)) or scaled_whole_on_screen(desktop, program)
+                    or at_144_dpi(desktop, program))
     except Exception as failure:
         print(f"e2e: FAILED: {failure!r}", file=sys.stderr)
         return 1
@@ -105,6 +109,24 @@ def scaled_whole_on_screen(desktop, program):
     code = app.wait(timeout=WAIT)
     if code != 0:
         raise Failure(f"the scaled window's exit code {code}")
+    return 0
+
+
+def at_144_dpi(desktop, program):
+    """The screen's resolution as desktops set it, in the X resources Qt reads as it starts:
+    the window's 400x280 are device-independent pixels, 600x420 of the screen's at 144 dots
+    per inch."""
+    subprocess.run(["xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set",
+                    "RESOURCE_MANAGER", "Xft.dpi:\t144\n"], check=True, timeout=WAIT)
+    app = desktop.launch(program)
+    window = wait_for("the window at 144 dpi", lambda: client_window(pid=app.pid))
+    # Its designed place scales too, Qt rounding the half pixel up.
+    wait_for(f"the window at {AT_144_DPI}", lambda: geometry(window) == AT_144_DPI)
+    print("e2e: at 144 dpi, the window", AT_144_DPI)
+    app.send_signal(signal.SIGTERM)
+    code = app.wait(timeout=WAIT)
+    if code != 0:
+        raise Failure(f"the exit code at 144 dpi {code}")
     return 0
 
 
