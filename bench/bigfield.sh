@@ -44,10 +44,20 @@ for ((run = 0; run < runs; ++run)); do
 done
 
 # The median of one measure over every sample of every run.
-measure() { awk -v name="$1" '$1 == name { print $2 }' "$work/runs" | median; }
-paste_peak=$(measure paste_peak) paste_stays=$(measure paste_stays)
-idle=$(measure idle) key=$(measure key) field_click=$(measure field_click) click=$(measure click)
-details=$(measure details) details_idle=$(measure details_idle) details_key=$(measure details_key)
+measure() {
+  awk -v name="$1" '$1 == name { print $2 }' "$work/runs" | median ||
+    { echo "bigfield.sh: big_field printed no $1" >&2; exit 1; }
+}
+# One assignment a line, so that a measure missing stops the script.
+paste_peak=$(measure paste_peak)
+paste_stays=$(measure paste_stays)
+idle=$(measure idle)
+key=$(measure key)
+field_click=$(measure field_click)
+click=$(measure click)
+details=$(measure details)
+details_idle=$(measure details_idle)
+details_key=$(measure details_key)
 printf "a field of %d characters, median of %d runs:\n" "$characters" "$runs"
 print_ratio "a paste of the field's text, peak resident memory of the program, MB" "$paste_peak" 150
 print_ratio "a paste of the field's text, resident memory left above the window before it, MB" \

@@ -9,9 +9,12 @@ then
   exec "$(dirname "${BASH_SOURCE[0]}")/../scripts/in-locale.sh" C.UTF-8 "$0" "$@"
 fi
 
-# The median of the numbers on standard input, one per line.
+# The median of the numbers on standard input, one per line; none is an error, never a 0
+# that a budget would pass.
 median() {
-  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  sort -n | awk '{ v[NR] = $1 }
+    END { if (NR == 0) { print "median: no figures" > "/dev/stderr"; exit 1 }
+          print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # print_ratio WHAT FIGURE [BUDGET [at-least]]: one line, "WHAT: FIGURE (budget: at most

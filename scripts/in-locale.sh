@@ -37,11 +37,17 @@ if ! known; then
   folder=$root/build/locales
   export LOCPATH=$folder:/usr/lib/locale
   if ! known; then
-    "$root/scripts/install-deps.sh" test
+    # Standard output is the command's alone; tests running side by side generate it once.
+    "$root/scripts/install-deps.sh" test >&2
     mkdir -p "$folder"
-    localedef -i "${BASH_REMATCH[1]}" -f UTF-8 "$folder/$locale"
-    known || { echo "$0: $locale generated into $folder but not usable" >&2; exit 1; }
-    echo "$0: $locale generated into $folder"
+    exec 9>"$folder/.lock"
+    flock 9
+    if ! known; then
+      localedef -i "${BASH_REMATCH[1]}" -f UTF-8 "$folder/$locale"
+      known || { echo "$0: $locale generated into $folder but not usable" >&2; exit 1; }
+      echo "$0: $locale generated into $folder" >&2
+    fi
+    exec 9>&-
   fi
 fi
 exec "$@"

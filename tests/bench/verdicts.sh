@@ -44,6 +44,9 @@ done <<'TABLE'
 0.375 0.5 0.25
 12.5 100 12 13 0.5
 TABLE
+if got=$(in_comma_locale "$scratch/median.sh" </dev/null 2>&1); then
+  fail "median of nothing: '$got', not an error"
+fi
 
 # The printer: its verdict at, above and below the budget, in both senses; without a budget,
 # the figure alone.
@@ -86,6 +89,7 @@ cat >"$build/bench/big_field" <<'STANDIN'
 # Prints every sample of one run, as big_field would.
 cat "$FIGURES/big_field"
 STANDIN
+cp "$build/bench/minimal_window" "$build/bench/clipboard_owner"
 chmod +x "$build/bench/"* "$build/app/interpolation"
 export FIGURES=$scratch/figures
 
@@ -120,6 +124,8 @@ expect_line "$out" "$gio: in 1 of 3 runs  FAILED"
 # bigfield.sh: each measure's median over every sample, judged against its own budget.
 mkdir -p "$FIGURES"
 cat >"$FIGURES/big_field" <<'SAMPLES'
+paste_peak 151
+paste_stays 59.5
 idle 0.5
 idle 1.5
 idle 2.5
@@ -131,6 +137,8 @@ details_idle 0.9
 details_key 100.5
 SAMPLES
 out=$(in_comma_locale "$bench/bigfield.sh" --runs 1 --characters 100 "$build" 2>&1)
+expect_line "$out" "a paste of the field's text, peak resident memory of the program, MB: 151.000 (budget: at most 150)  OVER BUDGET"
+expect_line "$out" "a paste of the field's text, resident memory left above the window before it, MB: 59.500 (budget: at most 60)  ok"
 expect_line "$out" "idle with the field focused, processor ms per second: 1.500 (budget: at most 1)  OVER BUDGET"
 expect_line "$out" "a typed key until the field is repainted, ms: 99.000 (budget: at most 100)  ok"
 expect_line "$out" "a click in the field until it is repainted, ms: 101.000 (budget: at most 100)  OVER BUDGET"
@@ -138,6 +146,15 @@ expect_line "$out" "a click on Interpolate until the error box, ms: 999.000 (bud
 expect_line "$out" "a click on Show Details until the whole message is shown, ms: 1001.000 (budget: at most 1000)  OVER BUDGET"
 expect_line "$out" "idle with the details open, processor ms per second: 0.900 (budget: at most 1)  ok"
 expect_line "$out" "a key that scrolls the details until repainted, ms: 100.500 (budget: at most 100)  OVER BUDGET"
+
+# A measure big_field did not print stops the script rather than pass as 0.
+grep -v '^details_key ' "$FIGURES/big_field" >"$FIGURES/big_field.short"
+mv "$FIGURES/big_field.short" "$FIGURES/big_field"
+if out=$(in_comma_locale "$bench/bigfield.sh" --runs 1 --characters 100 "$build" 2>&1); then
+  echo "FAIL bigfield.sh passed without the details_key figure: $out" >&2
+  failures=$((failures + 1))
+fi
+expect_line "$out" "bigfield.sh: big_field printed no details_key"
 
 ((failures == 0)) || { echo "$failures failed" >&2; exit 1; }
 echo "the benchmark scripts' verdicts hold"
