@@ -4,9 +4,10 @@
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QMetaObject>
+#include <private/dbusconnection_p.h>
 #include <private/qguiapplication_p.h>
 #include <private/qobject_p_p.h>
-#include <qpa/qplatformaccessibility.h>
+#include <private/qspiaccessiblebridge_p.h>
 #include <qpa/qplatformintegration.h>
 
 namespace {
@@ -16,22 +17,26 @@ const QString kBusPath = QStringLiteral("/org/a11y/bus");
 const QString kStatus = QStringLiteral("org.a11y.Status");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
-// The object in which Qt's accessibility bridge watches the accessibility bus: its slot
-// serviceRegistered reads the status and, when it is on, connects to the bus and turns the
-// bridge on, telling it through the bridge's slot enabledChanged. Qt names it nowhere in
-// public, nor keeps it as the bridge's child; it is found as the sender connected to that
-// slot. In a Qt without it nothing is found, and nothing done.
-QObject* qtBusWatch() {
+// Qt's accessibility bridge, where the platform has one (the offscreen platform has none).
+QSpiAccessibleBridge* qtBridge() {
     QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-    auto* bridge = integration ? dynamic_cast<QObject*>(integration->accessibility()) : nullptr;
-    if (!bridge)
-        return nullptr;
+    return qobject_cast<QSpiAccessibleBridge*>(
+        integration ? dynamic_cast<QObject*>(integration->accessibility()) : nullptr);
+}
+
+// The object in which Qt's accessibility bridge watches the accessibility bus: its slot
+// serviceRegistered reads the status and, when it changes, connects to the bus and turns the
+// bridge on or off, telling it through the bridge's slot enabledChanged. Qt names it nowhere,
+// nor keeps it as the bridge's child; it is found as the sender connected to that slot. In a
+// Qt without it nothing is found, and nothing done.
+DBusConnection* qtBusWatch(QObject* bridge) {
     const QObjectPrivate::ConnectionData* connections =
         QObjectPrivate::get(bridge)->connections.loadRelaxed();
     for (auto* c = connections ? connections->senders : nullptr; c; c = c->next) {
         QObject* sender = c->sender;
-        if (sender && sender->metaObject()->indexOfSlot("serviceRegistered()") >= 0)
-            return sender;
+        if (sender && qstrcmp(sender->metaObject()->className(), "DBusConnection") == 0 &&
+            sender->metaObject()->indexOfSlot("serviceRegistered()") >= 0)
+            return static_cast<DBusConnection*>(sender);
     }
     return nullptr;
 }
@@ -73,6 +78,19 @@ void ScreenReaderWatch::statusRead(const QDBusMessage& reply) {
 }
 
 void ScreenReaderWatch::askQtAgain() {
-    if (QObject* watch = qtBusWatch())
-        QMetaObject::invokeMethod(watch, "serviceRegistered", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ScreenReaderWatch::joinAsQtWould, Qt::QueuedConnection);
+}
+
+void ScreenReaderWatch::joinAsQtWould() {
+    QSpiAccessibleBridge* bridge = qtBridge();
+    DBusConnection* watch = bridge ? qtBusWatch(bridge) : nullptr;
+    if (!watch)
+        return;
+    QMetaObject::invokeMethod(watch, "serviceRegistered", Qt::DirectConnection);
+    // Where the session names the accessibility bus on the X root window, as a desktop's
+    // log-in does, Qt connects to that bus as it starts and counts itself on, but tells its
+    // bridge so before the bridge listens: the bridge stays off, and a reread status that is
+    // on finds nothing changed. The bridge is then told here, once the bus is connected.
+    if (watch->isEnabled() && bridge->dBusConnection().isConnected() && !QAccessible::isActive())
+        bridge->enabledChanged(true);
 }
