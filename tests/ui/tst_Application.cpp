@@ -405,6 +405,7 @@ class ApplicationTest : public QObject {
         QString name, read, selected, primary;
         QAccessible::Role role = QAccessible::NoRole;
         int lines = 0;
+        std::pair run(-1, -1);
         QGuiApplication::clipboard()->clear(QClipboard::Selection);
         const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
             auto* text = shown->findChild<MessageText*>();
@@ -413,6 +414,8 @@ class ApplicationTest : public QObject {
             role = accessible->role();
             name = accessible->text(QAccessible::Name);
             read = accessible->textInterface()->text(0, -1);
+            // A screen reader builds the line it reads from the text's attribute runs.
+            accessible->textInterface()->attributes(5, &run.first, &run.second);
             lines = text->height() / text->fontMetrics().lineSpacing();
             const QRect first = text->cursorRect(text->document()->find(QStringLiteral("7")));
             QTest::mousePress(text->viewport(), Qt::LeftButton, {}, first.center());
@@ -428,6 +431,7 @@ class ApplicationTest : public QObject {
         QCOMPARE(role, QAccessible::StaticText);
         QCOMPARE(name, message);
         QCOMPARE(read, message);
+        QCOMPARE(run, std::pair(0, int(message.size())));
         QVERIFY2(lines > 5, qPrintable(QString::number(lines)));
         QVERIFY2(selected.size() > 10 && message.contains(selected), qPrintable(selected));
         if (QGuiApplication::clipboard()->supportsSelection())
