@@ -27,8 +27,8 @@ RESULT = "Результат"
 BUTTONS = ("Сброс", "Интерполяция", "Выход")
 # Each caption and the control it stands beside, as (role, name).
 CAPTIONS = {**{name: ("text", name) for name in FIELDS}, "Y": ("label", RESULT)}
-# The window's caption bar is there too: the bus has no title-bar role, and Qt gives it as text.
-CONTROLS = sorted([("text", name) for name in FIELDS] + [("text", TITLE)] +
+# The window's drawn caption bar is not: the window's own name is the title.
+CONTROLS = sorted([("text", name) for name in FIELDS] +
                   [("label", name) for name in CAPTIONS] + [("label", RESULT)] +
                   [("push button", name) for name in BUTTONS])
 
@@ -121,6 +121,25 @@ def check_relations(window, pyatspi):
     print("accessibility: every caption tied to its control both ways")
 
 
+def notification(result, pyatspi):
+    """The result label's notification, its one child, as (index, name, showing)."""
+    children_of = [child for child in children(result)]
+    if len(children_of) != 1 or children_of[0].getRoleName() != "notification":
+        raise Failure(f"the result label's children: "
+                      f"{[(c.getRoleName(), c.name) for c in children_of]}")
+    told = children_of[0]
+    return (told.getIndexInParent(), told.name, has_state(told, pyatspi.STATE_SHOWING))
+
+
+def check_box_read_once(box, message, pyatspi):
+    """The box holds its message once, and nothing that is not showing."""
+    parts = list(walk(box))[1:]
+    reading = [(p.getRoleName(), p.name) for p in parts if message in p.name]
+    hidden = [(p.getRoleName(), p.name) for p in parts if not has_state(p, pyatspi.STATE_SHOWING)]
+    if len(reading) != 1 or hidden:
+        raise Failure(f"the box reads its message in {reading}; not showing: {hidden}")
+
+
 def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
     """Under the open box the window's buttons are not enabled, and pressing them through
     the bus, as a screen reader or voice control would, changes nothing and ends nothing."""
@@ -200,6 +219,8 @@ def drive(desktop, program):
         heard.wait_for("the new result announced", inserted("label", RESULT, "0,5"))
         if text_of(result) != "0,5":
             raise Failure(f"the result reads {text_of(result)!r}")
+        told = (0, f"{RESULT} 0,5", True)
+        wait_for(f"the notification {told}", lambda: notification(result, pyatspi) == told)
         print("accessibility: typed, pressed and heard the result 0,5")
 
         type_into(fields["X2"], request["X1"])
@@ -210,6 +231,10 @@ def drive(desktop, program):
             and (event.kind == "window:activate" or event.detail1 == 1)))
         box = control(root, "alert", TITLE)
         control(box, "label", "Floating point division by zero.")
+        check_box_read_once(box, "Floating point division by zero.", pyatspi)
+        untold = (0, "", False)
+        wait_for("the notification withdrawn under the box",
+                 lambda: notification(result, pyatspi) == untold)
         ok = control(box, "push button", "OK")
         wait_for("the focus on OK", lambda: has_state(ok, pyatspi.STATE_FOCUSED))
         check_nothing_pressed_under_box(app, root, window, result, pyatspi)
@@ -218,7 +243,17 @@ def drive(desktop, program):
         wait_for(f"the focus back on {focus}", lambda: focused(window, pyatspi) == focus)
         if text_of(result) != "0,5":
             raise Failure(f"the failure changed the result: {text_of(result)!r}")
-        print(f"accessibility: the failure was an alert ({alert.kind}); the focus came back")
+        print(f"accessibility: the failure was an alert ({alert.kind}), its message read once;"
+              " the focus came back")
+
+        type_into(fields["X2"], request["X2"])
+        press(interpolate)
+        wait_for(f"the notification {told}", lambda: notification(result, pyatspi) == told)
+        press(control(window, "push button", "Сброс"))
+        wait_for("the notification withdrawn after Reset",
+                 lambda: notification(result, pyatspi) == untold and text_of(result) == " ")
+        print("accessibility: the result's notification, the label's child, shows only while"
+              " the label shows that result")
 
         press(control(window, "push button", "Выход"))
         code = app.wait(timeout=WAIT)

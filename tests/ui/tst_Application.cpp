@@ -41,6 +41,7 @@ struct SeenBox {
     // The text shown, and the box's own, which assistive technology reads as the box's.
     QString text;
     QString boxText;
+    const QObject* message = nullptr;
     QString title;
     QString details;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -50,7 +51,24 @@ struct SeenBox {
     bool grabbedMouse = true;
     // The message's every line fits its place, and the box the screen.
     bool fits = false;
+    // What assistive technology meets in the box: the parts that hold the message as their
+    // name or text, and the parts that are not showing.
+    QList<const QObject*> readingMessage;
+    QStringList hiddenParts;
 };
+
+// Walks the accessibility tree below `parent`, recording into `seen`.
+void readTree(QAccessibleInterface* parent, const QString& message, SeenBox& seen) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* part = parent->child(i);
+        QAccessibleTextInterface* text = part->textInterface();
+        if (part->text(QAccessible::Name) == message || (text && text->text(0, -1) == message))
+            seen.readingMessage << part->object();
+        if (auto* widget = qobject_cast<QWidget*>(part->object()); widget && !widget->isVisible())
+            seen.hiddenParts << widget->metaObject()->className();
+        readTree(part, message, seen);
+    }
+}
 
 void pressOk(QMessageBox* box) {
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -79,7 +97,9 @@ class BoxCloser : public QObject {
         seen_.shown = true;
         const auto* message = box->findChild<MessageText*>();
         seen_.text = message ? message->toPlainText() : QStringLiteral("(no message shown)");
+        seen_.message = message;
         seen_.boxText = box->text();
+        readTree(QAccessible::queryAccessibleInterface(box), box->text(), seen_);
         seen_.title = box->windowTitle();
         if (const auto* details = box->findChild<LongTextView*>())
             seen_.details = details->text();
@@ -222,6 +242,8 @@ class ApplicationTest : public QObject {
         QVERIFY(box.shown);
         QCOMPARE(box.text, text);
         QCOMPARE(box.boxText, text);
+        QCOMPARE(box.readingMessage, QList<const QObject*>{box.message});
+        QCOMPARE(box.hiddenParts, QStringList());
         QCOMPARE(box.title, QStringLiteral("Интерполяция"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{"OK"});
