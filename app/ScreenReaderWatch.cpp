@@ -1,14 +1,14 @@
 #include "ScreenReaderWatch.h"
 
+#include "QtAccessibilityBridge.h"
+
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QMetaObject>
 #include <private/dbusconnection_p.h>
-#include <private/qguiapplication_p.h>
 #include <private/qobject_p_p.h>
 #include <private/qspiaccessiblebridge_p.h>
-#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -16,13 +16,6 @@ const QString kBusService = QStringLiteral("org.a11y.Bus");
 const QString kBusPath = QStringLiteral("/org/a11y/bus");
 const QString kStatus = QStringLiteral("org.a11y.Status");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-// Qt's accessibility bridge, where the platform has one (the offscreen platform has none).
-QSpiAccessibleBridge* qtBridge() {
-    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-    return qobject_cast<QSpiAccessibleBridge*>(
-        integration ? dynamic_cast<QObject*>(integration->accessibility()) : nullptr);
-}
 
 // The object in which Qt's accessibility bridge watches the accessibility bus: its slot
 // serviceRegistered reads the status and, when it changes, connects to the bus and turns the
@@ -82,7 +75,7 @@ void ScreenReaderWatch::askQtAgain() {
 }
 
 void ScreenReaderWatch::joinAsQtWould() {
-    QSpiAccessibleBridge* bridge = qtBridge();
+    QSpiAccessibleBridge* bridge = QtAccessibilityBridge();
     DBusConnection* watch = bridge ? qtBusWatch(bridge) : nullptr;
     if (!watch)
         return;

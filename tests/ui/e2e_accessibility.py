@@ -9,7 +9,7 @@ typed into, "Интерполяция" is pressed by its name, and the new resul
 failing request is announced as an alert that holds the message, and after OK the focus is
 back where it was; under the open box the buttons are not enabled, pressing them through the
 bus is refused (never answered as done) and changes nothing, and the fields take no edit
-through their editable text. Every process it starts is ended on the way out, and
+through their editable text and no caret move, each answered false. Every process it starts is ended on the way out, and
 every wait is bounded.
 """
 
@@ -163,11 +163,14 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
     # Edits as a screen reader or voice input makes them, which the keyboard could not.
     fields = {name: find(window, "text", name) for name in ("X1", "X", "X2")}
     typed = {name: text_of(field) for name, field in fields.items()}
-    for field in fields.values():
-        editable = field.queryEditableText()
-        for edit in (lambda: editable.setTextContents("9"), lambda: editable.insertText(0, "9", 1),
-                     lambda: editable.deleteText(0, 1)):
-            edit()
+    for name, field in fields.items():
+        editable, text = field.queryEditableText(), field.queryText()
+        answers = {"setTextContents": editable.setTextContents("9"),
+                   "insertText": editable.insertText(0, "9", 1),
+                   "deleteText": editable.deleteText(0, 1),
+                   "setCaretOffset": text.setCaretOffset(0)}
+        if any(answer is not False for answer in answers.values()):
+            raise Failure(f"{name} under the box answered {answers}")
     time.sleep(0.5)  # a press clicks 100 ms later
     if app.poll() is not None:
         raise Failure(f"a press under the box ended the program ({app.returncode})")
@@ -180,7 +183,7 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
     if edited != typed:
         raise Failure(f"edits under the box changed the fields from {typed} to {edited}")
     print("accessibility: under the box the buttons are not enabled, presses are refused and"
-          " the fields take no edit")
+          " the fields take no edit, each refusal answered false")
 
 
 def inside(program, scratch):
@@ -224,6 +227,8 @@ def drive(desktop, program):
         print("accessibility: typed, pressed and heard the result 0,5")
 
         type_into(fields["X2"], request["X1"])
+        if fields["X1"].queryText().setCaretOffset(0) is not True:
+            raise Failure("X1 refused a caret move with no box up")
         focus = wait_for("a control with the focus", lambda: focused(window, pyatspi))
         press(interpolate)
         alert = heard.wait_for("the error box announced as an alert", lambda event: (

@@ -298,6 +298,9 @@ def drive(app, window, speech):
     ok = control(control(root, "alert", TITLE), "push button", "OK")
     wait_for("the focus on OK", focused(ok))
     speech.wait_for(FAILURE, since)
+    # The program joined late, and still answers an edit the window refuses as refused.
+    if fields["X2"].queryEditableText().setTextContents("9") is not False:
+        raise Failure("X2 under the box did not refuse an edit")
     since = len(speech.messages())
     keys("Return")
     wait_for("the error box to close", lambda: find(root, "alert", TITLE) is None)
