@@ -632,23 +632,26 @@ class ApplicationTest : public QObject {
     }
 
     // Where no window system can start, the program says so in one line of its own and exits
-    // with status 1, rather than aborting after Qt's advice to reinstall it.
+    // with status 1, rather than aborting after Qt's advice to reinstall it. The line begins
+    // with `named`: what was missing, each platform tried and why it failed (the last in
+    // Qt's words, whose end may be in the user's language).
     void noDisplayOneLineAndStatusOne_data() {
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("named");
         QTest::newRow("no display at all")
             << QStringList() << QStringList()
-            << "neither DISPLAY nor WAYLAND_DISPLAY is set; tried xcb";
+            << "neither DISPLAY nor WAYLAND_DISPLAY is set; tried xcb: could not connect to "
+               "display\n";
         QTest::newRow("an X server that is not there")
             << QStringList{"DISPLAY=:59999"} << QStringList()
-            << "tried xcb: could not connect to display :59999";
+            << "tried xcb: could not connect to display :59999\n";
         QTest::newRow("no such platform")
             << QStringList{"DISPLAY=:59999"} << QStringList{"-platform", "nosuch"}
-            << "tried nosuch: no such platform plugin";
+            << "tried nosuch: no such platform plugin\n";
         QTest::newRow("a Wayland compositor that is not there")
             << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nosuch"} << QStringList()
-            << "tried wayland: ";
+            << "tried wayland: Failed to create wl_display (";
     }
     void noDisplayOneLineAndStatusOne() {
         QFETCH(QStringList, environment);
@@ -666,10 +669,33 @@ class ApplicationTest : public QObject {
         const QString said = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
-        QVERIFY2(said.startsWith(QLatin1String("interpolation: cannot open a display: ")) &&
-                     said.endsWith(u'\n') && said.count(u'\n') == 1 && said.contains(named),
+        QVERIFY2(said.startsWith(QLatin1String("interpolation: cannot open a display: ") + named) &&
+                     said.endsWith(u'\n') && said.count(u'\n') == 1,
                  qPrintable(said));
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    }
+
+    // What was said on standard error while the window system started is held back only
+    // until it has started, then written as it came: here Qt's own account of the platform
+    // plugins it looked at.
+    void startMessagesWrittenOnceStarted() {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        program.start(QStringLiteral(INTERPOLATION_PROGRAM), QStringList());
+        QVERIFY(program.waitForStarted());
+        QByteArray said;
+        const auto saidPlatform = [&] {
+            said += program.readAllStandardError();
+            return said.contains("/platforms/libqoffscreen.so");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(saidPlatform(), 30'000);
+        QVERIFY2(said.startsWith("qt.core.plugin.factoryloader: checking directory path"),
+                 said.first(qMin(said.size(), 200)).constData());
+        program.terminate();
+        QVERIFY(program.waitForFinished(30'000));
+        QCOMPARE(program.exitCode(), 0);
     }
 
     // These end the message loop, so they come last.
