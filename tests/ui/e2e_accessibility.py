@@ -3,8 +3,10 @@ through the accessibility bus, never by object names.
 
     e2e_accessibility.py PROGRAM
 
-Every field, caption and button and the result carry a name and a Russian description; each
-caption and the control it labels point at each other; the fields, found by their names, are
+The program, started without being told to join the accessibility bus, joins it once the
+bus's status is turned on (IsEnabled, as assistive technology other than a screen reader
+does) after its first frame. Every field, caption and button and the result carry a name and
+a Russian description; each caption and the control it labels point at each other; the fields, found by their names, are
 typed into, "Интерполяция" is pressed by its name, and the new result is heard and read; a
 failing request is announced as an alert that holds the message, and after OK the focus is
 back where it was; under the open box the buttons are not enabled, pressing them through the
@@ -18,9 +20,11 @@ import sys
 import time
 import traceback
 
+import subprocess
+
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, children,
                              control, find, has_state, main, press, text_of, type_into,
-                             wait_for)
+                             wait_for, watching_status)
 
 FIELDS = ("X1", "X", "X2", "Y1", "Y2")
 RESULT = "Результат"
@@ -205,7 +209,14 @@ def drive(desktop, program):
     heard = EventLog("object:text-changed:insert", "window:activate",
                      "object:state-changed:showing")
     try:
-        app = desktop.launch(program)
+        # The program joins the bus once assistive technology other than a screen reader, as
+        # this test is, turns the bus's status on, after the program's first frame.
+        app = desktop.launch(program, accessible=False)
+        wait_for("the program to watch the bus's status", lambda: watching_status(app.pid))
+        subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                        "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set",
+                        "org.a11y.Status", "IsEnabled", "<true>"],
+                       capture_output=True, timeout=WAIT, check=True)
         root = accessible_application()
         window = control(root, "frame", TITLE)
         check_names_and_descriptions(window)

@@ -9,7 +9,8 @@ SETUP is where the accessibility bus stands as the program starts, under which w
 "openbox", the bus launched on demand (its launcher answers, the bus itself starts once a
 client asks for its address); "metacity" and "mutter", the bus launched at log-in as every
 desktop does (at-spi2-core's autostart: the launcher with --launch-immediately, which names
-the bus on the X root window as AT_SPI_BUS).
+the bus on the X root window as AT_SPI_BUS); "none", openbox with no bus at all until Orca
+starts one, where the program, watching, must not start it itself.
 
 Orca starts after the program's first frame, once the program watches the bus's status, and
 the program must join the bus then. Orca runs in the C.UTF-8 locale whatever locales the
@@ -30,7 +31,8 @@ import sys
 import traceback
 
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, client_window,
-                             control, end_group, find, has_state, main, press, text_of, wait_for)
+                             control, end_group, find, has_state, main, press, text_of, wait_for,
+                             watching_status)
 
 RESULT = "5,75"
 FAILURE = "Floating point division by zero."
@@ -133,28 +135,30 @@ def launch_bus_on_demand():
         raise Failure("the bus launched on demand is named on the root window already")
 
 
-# Each setup: its window manager, and whether the bus is launched at log-in.
-SETUPS = {"openbox": ("openbox", False), "metacity": ("metacity", True),
-          "mutter": ("mutter", True)}
+# Each setup: its window manager, and where the bus stands as the program starts.
+SETUPS = {"openbox": ("openbox", "on demand"), "metacity": ("metacity", "at log-in"),
+          "mutter": ("mutter", "at log-in"), "none": ("openbox", "none")}
 
 
-def watching_status(pid):
-    """Whether the process `pid` listens for the accessibility bus's status on the session
-    bus, as the program does from its first frame on."""
-    rules = subprocess.run(
-        ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
-         "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.Debug.Stats.GetAllMatchRules"],
-        capture_output=True, text=True, timeout=WAIT, check=True).stdout
-    for name, listed in re.findall(r"'(:[0-9.]+)': \[([^\]]*)\]", rules):
-        if "path='/org/a11y/bus'" in listed and "member='PropertiesChanged'" in listed:
-            owner = subprocess.run(
-                ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
-                 "--object-path", "/org/freedesktop/DBus", "--method",
-                 "org.freedesktop.DBus.GetConnectionUnixProcessID", name],
-                capture_output=True, text=True, timeout=WAIT).stdout
-            if re.search(rf"\b{pid}\b", owner):
-                return True
-    return False
+def watch_bus_errors(scratch):
+    """Watches the session bus for the errors the bus itself answers, into a file."""
+    log = os.path.join(scratch, "bus-errors.out")
+    monitor = subprocess.Popen(
+        ["dbus-monitor", "--session",
+         "type='error',sender='org.freedesktop.DBus'"],
+        start_new_session=True, stdin=subprocess.DEVNULL, stdout=open(log, "w"),
+        stderr=subprocess.STDOUT)
+    wait_for("the bus monitor", lambda: os.path.getsize(log) > 0 or monitor.poll() is not None)
+    return monitor, log
+
+
+def status_reads_unanswered(log, name):
+    """Whether the program's two reads of the status, which must not start the bus, have been
+    answered that there is none."""
+    with open(log, errors="replace") as text:
+        return len(re.findall(rf"destination={re.escape(name)} error_name=\S+ reply_serial=\d+\n"
+                              r'\s+string "Name "org\.a11y\.Bus" does not exist"',
+                              text.read())) >= 2
 
 
 def orca_environment():
@@ -214,21 +218,27 @@ def after(lines, start, what, test):
 
 
 def inside(program, setup, scratch):
-    server = orca = launcher = None
+    server = orca = launcher = monitor = None
     try:
         if setup not in SETUPS:
             raise Failure(f"no setup {setup!r}; the setups: {', '.join(SETUPS)}")
-        window_manager, at_log_in = SETUPS[setup]
-        if at_log_in:
+        window_manager, bus = SETUPS[setup]
+        if bus == "at log-in":
             launcher = launch_bus_at_log_in()
         with Desktop(scratch, window_manager=window_manager) as desktop:
             server = start_speech_server(scratch)
-            if not at_log_in:
+            if bus == "on demand":
                 launch_bus_on_demand()
+            if bus == "none":
+                monitor, errors = watch_bus_errors(scratch)
             app = desktop.launch(program, accessible=False, expected=SLOW_KEY_LINES,
                                  env=without_leak_check())
             window = wait_for("the main window", lambda: client_window(pid=app.pid))
-            wait_for("the program to watch the bus's status", lambda: watching_status(app.pid))
+            name = wait_for("the program to watch the bus's status",
+                            lambda: watching_status(app.pid))
+            if bus == "none":
+                wait_for("the program's reads of the status answered that no bus runs",
+                         lambda: status_reads_unanswered(errors, name))
             wait_for("no other Orca of this user", no_other_orca)
             log = os.path.join(scratch, "orca-debug.out")
             orca = subprocess.Popen(
@@ -257,6 +267,7 @@ def inside(program, setup, scratch):
         end_group(orca)
         end_group(server)
         end_group(launcher)
+        end_group(monitor)
 
 
 def drive(app, window, speech):
