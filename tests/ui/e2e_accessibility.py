@@ -3,16 +3,16 @@ through the accessibility bus, never by object names.
 
     e2e_accessibility.py PROGRAM
 
-The program, started without being told to join the accessibility bus, joins it once the
-bus's status is turned on (IsEnabled, as assistive technology other than a screen reader
-does) after its first frame. Every field, caption and button and the result carry a name and
-a Russian description; each caption and the control it labels point at each other; the fields, found by their names, are
-typed into, "Интерполяция" is pressed by its name, and the new result is heard and read; a
-failing request is announced as an alert that holds the message, and after OK the focus is
-back where it was; under the open box the buttons are not enabled, pressing them through the
-bus is refused (never answered as done) and changes nothing, and the fields take no edit
-through their editable text and no caret move, each answered false. Every process it starts is ended on the way out, and
-every wait is bounded.
+The program, started without being told to join the accessibility bus, joins it once the bus's
+status is turned on (IsEnabled, as assistive technology other than a screen reader does) after
+its first frame. Every field, caption and button and the result carry a name and a Russian
+description; each caption and the control it labels point at each other; the fields, found by
+their names, are typed into, "Интерполяция" is pressed by its name, and the new result is heard
+and read; a failing request is announced as an alert that holds the message, and after OK the
+focus is back where it was; under the open box the buttons are not enabled, pressing them
+through the bus is refused (never answered as done) and changes nothing, and the fields take no
+edit through their editable text and no caret move, each answered false. Every process it
+starts is ended on the way out, and every wait is bounded.
 """
 
 import collections
