@@ -24,7 +24,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
 
@@ -51,6 +53,9 @@ struct SeenBox {
     bool grabbedMouse = true;
     // The message's every line fits its place, and the box the screen.
     bool fits = false;
+    // The lines the message is laid out in, and the box's width.
+    int messageLines = 0;
+    int width = 0;
     // What assistive technology meets in the box: the parts that hold the message as their
     // name or text, and the parts that are not showing.
     QList<const QObject*> readingMessage;
@@ -98,6 +103,12 @@ class BoxCloser : public QObject {
         const auto* message = box->findChild<MessageText*>();
         seen_.text = message ? message->toPlainText() : QStringLiteral("(no message shown)");
         seen_.message = message;
+        seen_.width = box->frameGeometry().width();
+        if (message) {
+            const QTextDocument* laidOut = message->document();
+            for (QTextBlock block = laidOut->begin(); block.isValid(); block = block.next())
+                seen_.messageLines += block.layout()->lineCount();
+        }
         seen_.boxText = box->text();
         readTree(QAccessible::queryAccessibleInterface(box), box->text(), seen_);
         seen_.title = box->windowTitle();
@@ -122,6 +133,23 @@ class BoxCloser : public QObject {
     QTimer poll_;
     QElapsedTimer waited_;
 };
+
+// The width of Qt's own box, as the application's is made, for `text` in a plain label;
+// the window is active again after it.
+int qtBoxWidth(const QString& text) {
+    int width = 0;
+    {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Интерполяция"), QString(),
+                        QMessageBox::Ok, Form1);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.show();
+        width = box.frameGeometry().width();
+    }
+    Form1->activateWindow();
+    QTest::qWaitFor([] { return Form1->isActiveWindow(); });
+    return width;
+}
 
 SeenBox clickShowingBox(QWidget* button, std::function<void(QMessageBox*)> close = pressOk) {
     SeenBox seen;
@@ -237,12 +265,16 @@ class ApplicationTest : public QObject {
     void errorBoxForEachFailure() {
         QFETCH(QStringList, texts);
         QFETCH(QString, text);
+        const int qtWidth = qtBoxWidth(text);
         setFields(texts);
         const SeenBox box = clickShowingBox(Form1->Button4);
         QVERIFY(box.shown);
         QCOMPARE(box.text, text);
         QCOMPARE(box.boxText, text);
         QCOMPARE(box.readingMessage, QList<const QObject*>{box.message});
+        // On one line, in a box as wide as Qt's own for the text.
+        QCOMPARE(box.messageLines, 1);
+        QCOMPARE(box.width, qtWidth);
         QCOMPARE(box.hiddenParts, QStringList());
         QCOMPARE(box.title, QStringLiteral("Интерполяция"));
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -461,6 +493,7 @@ class ApplicationTest : public QObject {
     }
 
     void longWordWrapsWithinBoxAndScreen() {
+        const int qtWidth = qtBoxWidth(QStringList(200, QStringLiteral("word")).join(u' '));
         const QString field(900, u'7');
         setFields({"0", "1", "2", "0", field + u'x'});
         const SeenBox box = clickShowingBox(Form1->Button4);
@@ -468,6 +501,8 @@ class ApplicationTest : public QObject {
         QCOMPARE(box.text, "'" + field + "x' is not a valid floating point value.");
         QVERIFY(box.details.isEmpty());
         QVERIFY(box.fits);
+        // As wide as Qt's own box for a long text that wraps between words.
+        QCOMPARE(box.width, qtWidth);
     }
 
     // Whatever part of the box is clicked, the keys that close it still close it, and Ctrl+C
