@@ -6,7 +6,6 @@
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QMetaObject>
-#include <private/dbusconnection_p.h>
 #include <private/qobject_p_p.h>
 #include <private/qspiaccessiblebridge_p.h>
 
@@ -22,16 +21,33 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 // bridge on or off, telling it through the bridge's slot enabledChanged. Qt names it nowhere,
 // nor keeps it as the bridge's child; it is found as the sender connected to that slot. In a
 // Qt without it nothing is found, and nothing done.
-DBusConnection* qtBusWatch(QObject* bridge) {
+QObject* qtBusWatch(QObject* bridge) {
     const QObjectPrivate::ConnectionData* connections =
         QObjectPrivate::get(bridge)->connections.loadRelaxed();
     for (auto* c = connections ? connections->senders : nullptr; c; c = c->next) {
         QObject* sender = c->sender;
         if (sender && qstrcmp(sender->metaObject()->className(), "DBusConnection") == 0 &&
             sender->metaObject()->indexOfSlot("serviceRegistered()") >= 0)
-            return static_cast<DBusConnection*>(sender);
+            return sender;
     }
     return nullptr;
+}
+
+// Whether assistive technology is wanted, as Qt works it out: the status read now (without
+// starting the bus), or Qt told to join whatever it says.
+bool wanted(const QDBusConnection& session) {
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        return true;
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(kBusService, kBusPath, kProperties, QStringLiteral("Get"));
+    read.setAutoStartService(false);
+    for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
+        read.setArguments({kStatus, QString::fromLatin1(property)});
+        const QList<QVariant> reply = session.call(read).arguments();
+        if (!reply.isEmpty() && reply.front().value<QDBusVariant>().variant().toBool())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -76,7 +92,7 @@ void ScreenReaderWatch::askQtAgain() {
 
 void ScreenReaderWatch::joinAsQtWould() {
     QSpiAccessibleBridge* bridge = QtAccessibilityBridge();
-    DBusConnection* watch = bridge ? qtBusWatch(bridge) : nullptr;
+    QObject* watch = bridge ? qtBusWatch(bridge) : nullptr;
     if (!watch)
         return;
     QMetaObject::invokeMethod(watch, "serviceRegistered", Qt::DirectConnection);
@@ -84,6 +100,7 @@ void ScreenReaderWatch::joinAsQtWould() {
     // log-in does, Qt connects to that bus as it starts and counts itself on, but tells its
     // bridge so before the bridge listens: the bridge stays off, and a reread status that is
     // on finds nothing changed. The bridge is then told here, once the bus is connected.
-    if (watch->isEnabled() && bridge->dBusConnection().isConnected() && !QAccessible::isActive())
+    if (bridge->dBusConnection().isConnected() && !QAccessible::isActive() &&
+        wanted(QDBusConnection::sessionBus()))
         bridge->enabledChanged(true);
 }
