@@ -1,6 +1,7 @@
 #include "BoxTextAccessibility.h"
 
 #include "AccessibleFactory.h"
+#include "AccessibleTextRuns.h"
 #include "LongTextView.h"
 #include "MessageText.h"
 
@@ -34,12 +35,7 @@ class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextI
     }
 
     QString text(int startOffset, int endOffset) const override {
-        const QString& all = whole();
-        if (endOffset < 0 || endOffset > all.size())
-            endOffset = static_cast<int>(all.size());
-        return startOffset < 0 || startOffset >= endOffset
-                   ? QString()
-                   : all.sliced(startOffset, endOffset - startOffset);
+        return TextBetween(whole(), startOffset, endOffset);
     }
     int characterCount() const override { return static_cast<int>(whole().size()); }
 
@@ -64,8 +60,7 @@ class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextI
     void setCursorPosition(int position) override { setSelection(0, position, position); }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = offset;
-        return QString();
+        return WholeTextRun(offset, characterCount(), startOffset, endOffset);
     }
     QRect characterRect(int offset) const override {
         const QRect local = localCharacterRect(offset);

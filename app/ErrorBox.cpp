@@ -14,6 +14,9 @@
 #include <QScreen>
 #include <QTextEdit>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Beyond this many characters a message takes more lines than a screen holds at the box's
@@ -57,6 +60,14 @@ class CopyWholeText : public QObject {
     QString text_;
 };
 
+// Takes a widget of Qt's box, which the box's own widget has replaced, out of the box and so
+// out of what assistive technology reads of it; Qt keeps pointing at it, so it lives on, hidden,
+// as long as the box does.
+void takeOutOfBox(QWidget* replaced, std::vector<std::unique_ptr<QWidget>>& keep) {
+    replaced->setParent(nullptr);
+    keep.emplace_back(replaced);
+}
+
 } // namespace
 
 QString ErrorBoxText(const QString& message) {
@@ -67,6 +78,7 @@ QString ErrorBoxText(const QString& message) {
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
     InstallBoxTextAccessibility();
+    std::vector<std::unique_ptr<QWidget>> replaced;
     QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
@@ -84,7 +96,7 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
             details->setFixedHeight(qtDetails->maximumHeight());
             details->setFocusPolicy(Qt::TabFocus);
             delete qtDetails->parentWidget()->layout()->replaceWidget(qtDetails, details);
-            qtDetails->hide();
+            takeOutOfBox(qtDetails, replaced);
         }
     }
     // Qt's label wraps only between words, and cuts a word wider than itself at its edge: the
@@ -96,7 +108,7 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
     if (grid && label && icon) {
         auto* message = new MessageText(shown, &box);
         delete grid->replaceWidget(label, message);
-        label->hide();
+        takeOutOfBox(label, replaced);
         // As wide as Qt lets a box of a long text be, with the icon and the box's margins.
         const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
         const QMargins margins = grid->contentsMargins();

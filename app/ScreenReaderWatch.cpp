@@ -1,13 +1,13 @@
 #include "ScreenReaderWatch.h"
 
+#include "QtAccessibilityBridge.h"
+
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QMetaObject>
-#include <private/qguiapplication_p.h>
 #include <private/qobject_p_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
+#include <private/qspiaccessiblebridge_p.h>
 
 namespace {
 
@@ -17,23 +17,37 @@ const QString kStatus = QStringLiteral("org.a11y.Status");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // The object in which Qt's accessibility bridge watches the accessibility bus: its slot
-// serviceRegistered reads the status and, when it is on, connects to the bus and turns the
-// bridge on, telling it through the bridge's slot enabledChanged. Qt names it nowhere in
-// public, nor keeps it as the bridge's child; it is found as the sender connected to that
-// slot. In a Qt without it nothing is found, and nothing done.
-QObject* qtBusWatch() {
-    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-    auto* bridge = integration ? dynamic_cast<QObject*>(integration->accessibility()) : nullptr;
-    if (!bridge)
-        return nullptr;
+// serviceRegistered reads the status and, when it changes, connects to the bus and turns the
+// bridge on or off, telling it through the bridge's slot enabledChanged. Qt names it nowhere,
+// nor keeps it as the bridge's child; it is found as the sender connected to that slot. In a
+// Qt without it nothing is found, and nothing done.
+QObject* qtBusWatch(QObject* bridge) {
     const QObjectPrivate::ConnectionData* connections =
         QObjectPrivate::get(bridge)->connections.loadRelaxed();
     for (auto* c = connections ? connections->senders : nullptr; c; c = c->next) {
         QObject* sender = c->sender;
-        if (sender && sender->metaObject()->indexOfSlot("serviceRegistered()") >= 0)
+        if (sender && qstrcmp(sender->metaObject()->className(), "DBusConnection") == 0 &&
+            sender->metaObject()->indexOfSlot("serviceRegistered()") >= 0)
             return sender;
     }
     return nullptr;
+}
+
+// Whether assistive technology is wanted, as Qt works it out: the status read now (without
+// starting the bus), or Qt told to join whatever it says.
+bool wanted(const QDBusConnection& session) {
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        return true;
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(kBusService, kBusPath, kProperties, QStringLiteral("Get"));
+    read.setAutoStartService(false);
+    for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
+        read.setArguments({kStatus, QString::fromLatin1(property)});
+        const QList<QVariant> reply = session.call(read).arguments();
+        if (!reply.isEmpty() && reply.front().value<QDBusVariant>().variant().toBool())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -73,6 +87,20 @@ void ScreenReaderWatch::statusRead(const QDBusMessage& reply) {
 }
 
 void ScreenReaderWatch::askQtAgain() {
-    if (QObject* watch = qtBusWatch())
-        QMetaObject::invokeMethod(watch, "serviceRegistered", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ScreenReaderWatch::joinAsQtWould, Qt::QueuedConnection);
+}
+
+void ScreenReaderWatch::joinAsQtWould() {
+    QSpiAccessibleBridge* bridge = QtAccessibilityBridge();
+    QObject* watch = bridge ? qtBusWatch(bridge) : nullptr;
+    if (!watch)
+        return;
+    QMetaObject::invokeMethod(watch, "serviceRegistered", Qt::DirectConnection);
+    // Where the session names the accessibility bus on the X root window, as a desktop's
+    // log-in does, Qt connects to that bus as it starts and counts itself on, but tells its
+    // bridge so before the bridge listens: the bridge stays off, and a reread status that is
+    // on finds nothing changed. The bridge is then told here, once the bus is connected.
+    if (bridge->dBusConnection().isConnected() && !QAccessible::isActive() &&
+        wanted(QDBusConnection::sessionBus()))
+        bridge->enabledChanged(true);
 }

@@ -10,7 +10,8 @@
 // started later says so in the bus's status (org.a11y.Status: IsEnabled, ScreenReaderEnabled)
 // on the session bus; this watch hears it and has Qt ask again, as it would had the bus just
 // appeared, so that the program joins then (and leaves when both are turned off). It reads
-// the status once itself as it begins, for a change made before it.
+// the status once itself as it begins, for a change made before it. Qt 6.4 leaves its bridge
+// off where the bus was launched at log-in; the watch turns it on there.
 class ScreenReaderWatch : public QObject {
     Q_OBJECT
 
@@ -24,4 +25,5 @@ class ScreenReaderWatch : public QObject {
 
   private:
     void askQtAgain();
+    void joinAsQtWould();
 };

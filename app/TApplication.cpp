@@ -5,6 +5,7 @@
 #include "ErrorBox.h"
 #include "FirstActivation.h"
 #include "FormatSettings.h"
+#include "RefusedInputAnswers.h"
 #include "ScreenReaderWatch.h"
 #include "SystemLocale.h"
 
@@ -38,12 +39,13 @@ void TApplication::adopt(TForm* form) {
     connect(form, &TForm::ExceptionRaised, this, &TApplication::ShowException);
     if (forms_.size() == 1) {
         ActivateOnceShown(form);
-        // The desktop's regional format is read, and a screen reader started later watched
-        // for, once the main window is on the screen.
+        // The desktop's regional format is read, a screen reader started later watched for,
+        // and input the window refuses answered so, once the main window is on the screen.
         AfterFirstFrame(form, [this] {
             regionWatch_ =
                 StartRegionWatch([this](const QString& region) { regionChanged(region); });
             new ScreenReaderWatch(this);
+            AnswerRefusedInput(this);
         });
     }
 }

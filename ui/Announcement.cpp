@@ -21,7 +21,11 @@ class AnnouncementAccessible : public QAccessibleObject {
         return t == QAccessible::Name ? announcement()->message() : QString();
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override { return QAccessible::State(); }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = !announcement()->isShown();
+        return state;
+    }
 
   private:
     Announcement* announcement() const { return static_cast<Announcement*>(object()); }
@@ -39,6 +43,16 @@ QWidget* Announcement::source() const {
 
 void Announcement::show(const QString& message) {
     message_ = message;
+    shown_ = true;
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void Announcement::withdraw() {
+    if (!shown_)
+        return;
+    message_.clear();
+    shown_ = false;
+    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
 }

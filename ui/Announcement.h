@@ -6,9 +6,9 @@
 class QWidget;
 
 // A message for assistive technology alone, which a screen reader speaks wherever the focus
-// is: to it, a notification from a control that becomes showing each time a message is
-// given. It draws nothing, takes no focus and is no child of the control, so the window and
-// its tree of controls stay as they are.
+// is: to it, a notification, the one child of its control, that becomes showing with each
+// message given, and hides, holding none, once the message no longer holds. It draws nothing
+// and takes no focus.
 class Announcement : public QObject {
     Q_OBJECT
 
@@ -16,10 +16,13 @@ class Announcement : public QObject {
     explicit Announcement(QWidget* source);
 
     void show(const QString& message);
+    void withdraw();
 
     QWidget* source() const;
     const QString& message() const { return message_; }
+    bool isShown() const { return shown_; }
 
   private:
     QString message_;
+    bool shown_ = false;
 };

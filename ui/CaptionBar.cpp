@@ -1,8 +1,5 @@
 #include "CaptionBar.h"
 
-#include "AccessibleFactory.h"
-
-#include <QAccessibleWidget>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,21 +8,6 @@
 #include <QWindow>
 
 namespace {
-
-// The title bar carries the window's title, which assistive technology reads as its name. (The
-// accessibility bus of Linux desktops has no title-bar role: Qt gives it there as text, and its
-// description says what it is.)
-class CaptionBarAccessible : public QAccessibleWidget {
-  public:
-    explicit CaptionBarAccessible(QWidget* caption)
-        : QAccessibleWidget(caption, QAccessible::TitleBar) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return widget()->window()->windowTitle();
-        return QAccessibleWidget::text(t);
-    }
-};
 
 // The title in the window's font, bold, as captions commonly are.
 QFont titleFont(const QWidget* caption) {
@@ -64,13 +46,11 @@ void clearOutsideCorners(QImage& bar) {
 } // namespace
 
 CaptionBar::CaptionBar(QWidget* window) : QWidget(window) {
-    InstallAccessibleInterface<CaptionBar, CaptionBarAccessible>();
     setFocusPolicy(Qt::NoFocus);
     // There is no window menu to open.
     setContextMenuPolicy(Qt::PreventContextMenu);
     // The window shows resize cursors on its border; the caption keeps the arrow.
     setCursor(Qt::ArrowCursor);
-    setAccessibleDescription(QStringLiteral("Заголовок окна"));
 }
 
 int CaptionBar::barHeight() const {

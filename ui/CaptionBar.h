@@ -8,7 +8,8 @@ class QStyleOptionTitleBar;
 // title and nothing else (no icon, no button), in the style's own title-bar look, active or
 // inactive as the window is. A drag on it moves the window through the window manager, so
 // that its snapping and edge rules apply; a double-click or a right-click does nothing. It
-// takes no focus, and reads to assistive technology as the window's title bar.
+// takes no focus, and the window leaves it out of its accessibility tree, as a window
+// manager's caption is: the window's own name is the title.
 class CaptionBar : public QWidget {
     Q_OBJECT
 

@@ -42,10 +42,12 @@ class TEditAccessible : public QAccessibleWidget,
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
-  private:
-    TEdit* edit() const;
+    // Whether the field takes a caret move or a selection, and an edit.
     bool takesInput() const;
     bool editable() const;
+
+  private:
+    TEdit* edit() const;
     // An offset within the text, from 0 to its length.
     int bounded(int offset) const;
 };

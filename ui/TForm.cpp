@@ -21,10 +21,38 @@
 
 namespace {
 
-// To assistive technology the form is a window.
+// To assistive technology the form is a window, named by its title. The caption bar it draws
+// stands in for the window manager's, which is in no application's tree: it is left out.
 class TFormAccessible : public QAccessibleWidget {
   public:
     explicit TFormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override {
+        return QAccessibleWidget::childCount() - (captionIndex() >= 0 ? 1 : 0);
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0)
+            return nullptr;
+        const int caption = captionIndex();
+        return QAccessibleWidget::child(caption >= 0 && index >= caption ? index + 1 : index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const int index = QAccessibleWidget::indexOfChild(child);
+        const int caption = captionIndex();
+        if (caption < 0 || index < caption)
+            return index;
+        return index == caption ? -1 : index - 1;
+    }
+
+  private:
+    int captionIndex() const {
+        for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
+            if (QAccessibleInterface* child = QAccessibleWidget::child(i);
+                child && qobject_cast<CaptionBar*>(child->object()))
+                return i;
+        }
+        return -1;
+    }
 };
 
 // The scrolling part of the window, inside its frame.

@@ -14,7 +14,7 @@ namespace {
 
 // A label that assistive technology knows by its accessible name (what it shows, such as
 // "Результат") still gives its current text through the text interface; Qt's own label
-// interface offers the text only as the name.
+// interface offers the text only as the name. Its one child is its announcement.
 class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -23,6 +23,13 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(announcement()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == announcement() ? 0 : -1;
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && label()->accessibleName().isEmpty())
@@ -74,6 +81,9 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
 
   private:
     TLabel* label() const { return static_cast<TLabel*>(widget()); }
+    Announcement* announcement() const {
+        return label()->findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly);
+    }
 };
 
 } // namespace
@@ -89,7 +99,10 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent), announcement_(new Announcement
 void TLabel::setText(const QString& text) {
     const QString before = QLabel::text();
     QLabel::setText(text);
-    if (text == before || accessibleName().isEmpty())
+    if (text == before)
+        return;
+    announcement_->withdraw();
+    if (accessibleName().isEmpty())
         return;
     QAccessibleTextUpdateEvent event(this, 0, before, text);
     QAccessible::updateAccessibility(&event);
@@ -97,6 +110,10 @@ void TLabel::setText(const QString& text) {
 
 void TLabel::Announce() {
     announcement_->show(accessibleName().isEmpty() ? text() : accessibleName() + u' ' + text());
+}
+
+void TLabel::WithdrawAnnouncement() {
+    announcement_->withdraw();
 }
 
 void TLabel::contextMenuEvent(QContextMenuEvent* event) {

@@ -18,8 +18,10 @@ class TLabel : public QLabel {
     void setText(const QString& text);
 
     // Has a screen reader speak the label's name and text now, wherever the focus is: it tells
-    // of a change only in the control that has the focus.
+    // of a change only in the control that has the focus. What was told holds until the text
+    // changes or it is withdrawn.
     void Announce();
+    void WithdrawAnnouncement();
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -48,6 +48,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button4Click() {
+    // What was told of the last result holds no longer, whether this request fails or not.
+    Label1->WithdrawAnnouncement();
     const QByteArray x1 = Edit1->Text().toUtf8();
     const QByteArray x = Edit2->Text().toUtf8();
     const QByteArray x2 = Edit3->Text().toUtf8();

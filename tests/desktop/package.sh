@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: package.sh BUILD_DIR APP_ID WITH_WINDOW
+# Usage: package.sh BUILD_DIR APP_ID WITH_WINDOW QT_VERSION
 # Builds the Debian package of BUILD_DIR, checks its files and fields, unpacks it into a
 # scratch root and runs the unpacked interpolate. In CI as root it also installs the
 # package on the machine and purges it again, when that touches nothing already there.
@@ -7,6 +7,7 @@ set -euo pipefail
 build=$1
 id=$2
 with_window=$3
+qt_version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 
 scratch=$(mktemp -d)
@@ -60,6 +61,17 @@ needed=(libc6 libstdc++6)
 for library in "${needed[@]}"; do
   [[ ", $depends," == *", $library ("* ]] || fail "Depends lacks a versioned $library"
 done
+
+# The screen reader watch reaches Qt's accessibility bridge through Qt's private interfaces,
+# which hold only for the Qt the program was built with. Debian's Qt names its private ABI
+# as a virtual package for this (qt6-base-abi in Qt 6.4, qt6-base-private-abi later), which
+# dpkg-shlibdeps adds for the private symbols the program links.
+if [[ $with_window == 1 ]]; then
+  private_abi=$(dpkg -I "$deb" | sed -n 's/^ Depends: //p' | tr ',' '\n' | sed 's/^ *//' |
+    grep -E '^qt6-base-(private-)?abi ' || true)
+  [[ $private_abi == *" (= $qt_version)" ]] ||
+    fail "Depends lacks Qt's private ABI of the Qt built with, $qt_version: '$depends'"
+fi
 
 root=$scratch/root
 dpkg -x "$deb" "$root"

@@ -474,3 +474,22 @@ def press(button):
 def type_into(field, text):
     field.queryEditableText().setTextContents(text)
     wait_for(f"{field.name} to read {text!r}", lambda: text_of(field) == text)
+
+
+def watching_status(pid):
+    """The name on the session bus of the process `pid` once it listens for the accessibility
+    bus's status there, as the program does from its first frame on; None before."""
+    rules = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+         "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.Debug.Stats.GetAllMatchRules"],
+        capture_output=True, text=True, timeout=WAIT, check=True).stdout
+    for name, listed in re.findall(r"'(:[0-9.]+)': \[([^\]]*)\]", rules):
+        if "path='/org/a11y/bus'" in listed and "member='PropertiesChanged'" in listed:
+            owner = subprocess.run(
+                ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                 "--object-path", "/org/freedesktop/DBus", "--method",
+                 "org.freedesktop.DBus.GetConnectionUnixProcessID", name],
+                capture_output=True, text=True, timeout=WAIT).stdout
+            if re.search(rf"\b{pid}\b", owner):
+                return name
+    return None

@@ -3,14 +3,16 @@ through the accessibility bus, never by object names.
 
     e2e_accessibility.py PROGRAM
 
-Every field, caption and button and the result carry a name and a Russian description; each
-caption and the control it labels point at each other; the fields, found by their names, are
-typed into, "Интерполяция" is pressed by its name, and the new result is heard and read; a
-failing request is announced as an alert that holds the message, and after OK the focus is
-back where it was; under the open box the buttons are not enabled, pressing them through the
-bus is refused (never answered as done) and changes nothing, and the fields take no edit
-through their editable text. Every process it starts is ended on the way out, and
-every wait is bounded.
+The program, started without being told to join the accessibility bus, joins it once the bus's
+status is turned on (IsEnabled, as assistive technology other than a screen reader does) after
+its first frame. Every field, caption and button and the result carry a name and a Russian
+description; each caption and the control it labels point at each other; the fields, found by
+their names, are typed into, "Интерполяция" is pressed by its name, and the new result is heard
+and read; a failing request is announced as an alert that holds the message, and after OK the
+focus is back where it was; under the open box the buttons are not enabled, pressing them
+through the bus is refused (never answered as done) and changes nothing, and the fields take no
+edit through their editable text and no caret move, each answered false. Every process it
+starts is ended on the way out, and every wait is bounded.
 """
 
 import collections
@@ -18,17 +20,19 @@ import sys
 import time
 import traceback
 
+import subprocess
+
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, children,
                              control, find, has_state, main, press, text_of, type_into,
-                             wait_for)
+                             wait_for, watching_status)
 
 FIELDS = ("X1", "X", "X2", "Y1", "Y2")
 RESULT = "Результат"
 BUTTONS = ("Сброс", "Интерполяция", "Выход")
 # Each caption and the control it stands beside, as (role, name).
 CAPTIONS = {**{name: ("text", name) for name in FIELDS}, "Y": ("label", RESULT)}
-# The window's caption bar is there too: the bus has no title-bar role, and Qt gives it as text.
-CONTROLS = sorted([("text", name) for name in FIELDS] + [("text", TITLE)] +
+# The window's drawn caption bar is not: the window's own name is the title.
+CONTROLS = sorted([("text", name) for name in FIELDS] +
                   [("label", name) for name in CAPTIONS] + [("label", RESULT)] +
                   [("push button", name) for name in BUTTONS])
 
@@ -121,6 +125,25 @@ def check_relations(window, pyatspi):
     print("accessibility: every caption tied to its control both ways")
 
 
+def notification(result, pyatspi):
+    """The result label's notification, its one child, as (index, name, showing)."""
+    children_of = [child for child in children(result)]
+    if len(children_of) != 1 or children_of[0].getRoleName() != "notification":
+        raise Failure(f"the result label's children: "
+                      f"{[(c.getRoleName(), c.name) for c in children_of]}")
+    told = children_of[0]
+    return (told.getIndexInParent(), told.name, has_state(told, pyatspi.STATE_SHOWING))
+
+
+def check_box_read_once(box, message, pyatspi):
+    """The box holds its message once, and nothing that is not showing."""
+    parts = list(walk(box))[1:]
+    reading = [(p.getRoleName(), p.name) for p in parts if message in p.name]
+    hidden = [(p.getRoleName(), p.name) for p in parts if not has_state(p, pyatspi.STATE_SHOWING)]
+    if len(reading) != 1 or hidden:
+        raise Failure(f"the box reads its message in {reading}; not showing: {hidden}")
+
+
 def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
     """Under the open box the window's buttons are not enabled, and pressing them through
     the bus, as a screen reader or voice control would, changes nothing and ends nothing."""
@@ -144,11 +167,14 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
     # Edits as a screen reader or voice input makes them, which the keyboard could not.
     fields = {name: find(window, "text", name) for name in ("X1", "X", "X2")}
     typed = {name: text_of(field) for name, field in fields.items()}
-    for field in fields.values():
-        editable = field.queryEditableText()
-        for edit in (lambda: editable.setTextContents("9"), lambda: editable.insertText(0, "9", 1),
-                     lambda: editable.deleteText(0, 1)):
-            edit()
+    for name, field in fields.items():
+        editable, text = field.queryEditableText(), field.queryText()
+        answers = {"setTextContents": editable.setTextContents("9"),
+                   "insertText": editable.insertText(0, "9", 1),
+                   "deleteText": editable.deleteText(0, 1),
+                   "setCaretOffset": text.setCaretOffset(0)}
+        if any(answer is not False for answer in answers.values()):
+            raise Failure(f"{name} under the box answered {answers}")
     time.sleep(0.5)  # a press clicks 100 ms later
     if app.poll() is not None:
         raise Failure(f"a press under the box ended the program ({app.returncode})")
@@ -161,7 +187,7 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
     if edited != typed:
         raise Failure(f"edits under the box changed the fields from {typed} to {edited}")
     print("accessibility: under the box the buttons are not enabled, presses are refused and"
-          " the fields take no edit")
+          " the fields take no edit, each refusal answered false")
 
 
 def inside(program, scratch):
@@ -183,7 +209,14 @@ def drive(desktop, program):
     heard = EventLog("object:text-changed:insert", "window:activate",
                      "object:state-changed:showing")
     try:
-        app = desktop.launch(program)
+        # The program joins the bus once assistive technology other than a screen reader, as
+        # this test is, turns the bus's status on, after the program's first frame.
+        app = desktop.launch(program, accessible=False)
+        wait_for("the program to watch the bus's status", lambda: watching_status(app.pid))
+        subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                        "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Set",
+                        "org.a11y.Status", "IsEnabled", "<true>"],
+                       capture_output=True, timeout=WAIT, check=True)
         root = accessible_application()
         window = control(root, "frame", TITLE)
         check_names_and_descriptions(window)
@@ -200,9 +233,13 @@ def drive(desktop, program):
         heard.wait_for("the new result announced", inserted("label", RESULT, "0,5"))
         if text_of(result) != "0,5":
             raise Failure(f"the result reads {text_of(result)!r}")
+        told = (0, f"{RESULT} 0,5", True)
+        wait_for(f"the notification {told}", lambda: notification(result, pyatspi) == told)
         print("accessibility: typed, pressed and heard the result 0,5")
 
         type_into(fields["X2"], request["X1"])
+        if fields["X1"].queryText().setCaretOffset(0) is not True:
+            raise Failure("X1 refused a caret move with no box up")
         focus = wait_for("a control with the focus", lambda: focused(window, pyatspi))
         press(interpolate)
         alert = heard.wait_for("the error box announced as an alert", lambda event: (
@@ -210,6 +247,10 @@ def drive(desktop, program):
             and (event.kind == "window:activate" or event.detail1 == 1)))
         box = control(root, "alert", TITLE)
         control(box, "label", "Floating point division by zero.")
+        check_box_read_once(box, "Floating point division by zero.", pyatspi)
+        untold = (0, "", False)
+        wait_for("the notification withdrawn under the box",
+                 lambda: notification(result, pyatspi) == untold)
         ok = control(box, "push button", "OK")
         wait_for("the focus on OK", lambda: has_state(ok, pyatspi.STATE_FOCUSED))
         check_nothing_pressed_under_box(app, root, window, result, pyatspi)
@@ -218,7 +259,17 @@ def drive(desktop, program):
         wait_for(f"the focus back on {focus}", lambda: focused(window, pyatspi) == focus)
         if text_of(result) != "0,5":
             raise Failure(f"the failure changed the result: {text_of(result)!r}")
-        print(f"accessibility: the failure was an alert ({alert.kind}); the focus came back")
+        print(f"accessibility: the failure was an alert ({alert.kind}), its message read once;"
+              " the focus came back")
+
+        type_into(fields["X2"], request["X2"])
+        press(interpolate)
+        wait_for(f"the notification {told}", lambda: notification(result, pyatspi) == told)
+        press(control(window, "push button", "Сброс"))
+        wait_for("the notification withdrawn after Reset",
+                 lambda: notification(result, pyatspi) == untold and text_of(result) == " ")
+        print("accessibility: the result's notification, the label's child, shows only while"
+              " the label shows that result")
 
         press(control(window, "push button", "Выход"))
         code = app.wait(timeout=WAIT)

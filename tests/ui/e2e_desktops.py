@@ -7,8 +7,8 @@ program on a private Xvfb display, inside its own D-Bus session.
 
 Under each window manager: the hint's fields; no frame of the window manager's, and the window
 itself at 402,375, 400x280; the actions the window manager allows (CLOSE and MINIMIZE, no
-MAXIMIZE); the window's own caption bar, its title read from the accessibility bus and its
-pixels unlike the client area's, and no push button but the three; the window active as it
+MAXIMIZE); the window's own caption bar, in no accessibility tree (the window's name is the
+title), its pixels unlike the client area's, and no push button but the three; the window active as it
 opens (but under mutter, which may keep a new window from the focus); a drag on the caption
 moves the window by the drag, a drag with the third button on it or on the corner and a
 double-click on it change nothing, a drag of the lower right corner grows it, and one inward
@@ -36,7 +36,6 @@ from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessi
 FRAME = (402, 375, 400, 280)
 WINDOW_MANAGERS = ("openbox", "metacity", "xfwm4", "mutter", "kwin_x11")
 BUTTONS = {"Сброс", "Интерполяция", "Выход"}
-CAPTION_DESCRIPTION = "Заголовок окна"
 DRAG = (60, 40)
 # The ways of the window managers that maximize this window or make it full-screen (the others
 # take the hint's word that it is not to be maximized).
@@ -103,19 +102,22 @@ def window_pixels(window, area):
 
 
 def check_drawn_caption(window, frame_window):
-    """The caption bar is the window's own: its title on the accessibility bus, its pixels
-    unlike those of the client area below it; and the window has no button but its three."""
+    """The caption bar is the window's own: as a window manager's, in no accessibility tree,
+    the window's name being its title; its pixels, between the border and the client area,
+    unlike those of the client area below it; and the window has no button but its three.
+    Returns the caption's place on the screen, as (x, y, width, height)."""
     import pyatspi
 
-    # The bus has no title-bar role: Qt gives a title bar as text, with its description.
-    caption = control(frame_window, "text", TITLE)
-    if caption.description != CAPTION_DESCRIPTION or has_state(caption, pyatspi.STATE_FOCUSABLE):
-        raise Failure(f"the caption bar reads as {caption.description!r}, focusable "
-                      f"{has_state(caption, pyatspi.STATE_FOCUSABLE)}")
+    tree = list(walk(frame_window))
+    texts = [node.name for node in tree if node.getRoleName() in ("text", "label")]
+    if frame_window.name != TITLE or TITLE in texts:
+        raise Failure(f"the window is named {frame_window.name!r}; its texts are {texts}")
     # In the window, from its place on the screen (Qt's window coordinates come out wrong).
-    extents = caption.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # The client area is the window's one child; the border is as wide all round.
+    client = next(children(frame_window)).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     left, top = geometry(window)[:2]
-    x, y, width, height = extents.x - left, extents.y - top, extents.width, extents.height
+    border = client.x - left
+    x, y, width, height = border, border, client.width, client.y - top - border
     if not (width > 300 and height >= 10 and y + height < 40):
         raise Failure(f"the caption bar lies at {(x, y, width, height)}")
     caption_row = window_pixels(window, (x, y + height // 2, width, 1))[0]
@@ -123,10 +125,10 @@ def check_drawn_caption(window, frame_window):
     unlike = sum(1 for pixel in caption_row if pixel != background) / len(caption_row)
     if unlike < 0.5:
         raise Failure(f"the caption row is {unlike:.0%} unlike the client area's {background}")
-    buttons = {node.name for node in walk(frame_window) if node.getRoleName() == "push button"}
+    buttons = {node.name for node in tree if node.getRoleName() == "push button"}
     if buttons != BUTTONS:
         raise Failure(f"push buttons {sorted(buttons)}, not {sorted(BUTTONS)}")
-    return caption
+    return left + x, top + y, width, height
 
 
 def drag(start, by, arrived):
@@ -286,8 +288,7 @@ def check_window_manager(desktop, program):
         raise Failure(f"allowed actions {sorted(allowed)}")
     root = accessible_application(pid=app.pid)
     frame_window = control(root, "frame", TITLE)
-    bar = check_drawn_caption(window, frame_window).queryComponent().getExtents(
-        pyatspi.DESKTOP_COORDS)
+    bar_x, bar_y, bar_width, bar_height = check_drawn_caption(window, frame_window)
     print(f"desktops: {manager}: window {frame}, no frame, hint {hints}, close and minimize "
           "allowed, the caption drawn")
 
@@ -318,8 +319,8 @@ def check_window_manager(desktop, program):
     wait_for("the focus back in X2", lambda: has_state(field, pyatspi.STATE_FOCUSED))
     print(f"desktops: {manager}: minimized and restored, place and focus kept")
     if manager in FILLING:
-        check_never_filling_screen(manager, window, (bar.x + bar.width // 2,
-                                                     bar.y + bar.height // 2))
+        check_never_filling_screen(manager, window, (bar_x + bar_width // 2,
+                                                     bar_y + bar_height // 2))
 
     if manager == "mutter":
         # Mutter takes its key bindings from separate events only.
@@ -330,10 +331,9 @@ def check_window_manager(desktop, program):
 
     app, window = mapped_window(desktop, program)
     wait_for(f"the window at {FRAME}", lambda: geometry(window) == FRAME)
-    caption = check_drawn_caption(window, control(accessible_application(pid=app.pid), "frame",
-                                                  TITLE))
-    extents = caption.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    middle = (extents.x + extents.width // 2, extents.y + extents.height // 2)
+    x, y, width, height = check_drawn_caption(
+        window, control(accessible_application(pid=app.pid), "frame", TITLE))
+    middle = (x + width // 2, y + height // 2)
     moved = (FRAME[0] + DRAG[0], FRAME[1] + DRAG[1], FRAME[2], FRAME[3])
     drag(middle, DRAG, lambda: geometry(window) == moved)
     # Only the first button moves and resizes: a drag with the third on the caption and on
@@ -358,7 +358,7 @@ def check_window_manager(desktop, program):
     # Dragged inward past the window's minimum size, the corner stops there, and the caption
     # bar still shows the whole title.
     left, top = geometry(window)[:2]
-    bar = (extents.x - FRAME[0], extents.y - FRAME[1], extents.width, extents.height)
+    bar = (x - FRAME[0], y - FRAME[1], width, height)
     whole = title_ink(window, bar)
     least = minimum_size(window)
     if not (0 < least[0] < FRAME[2] and 0 < least[1] < FRAME[3]):

@@ -1,11 +1,20 @@
 """The window heard through a real screen reader: Orca, with speech-dispatcher's dummy voice
 on libao's null driver (no sound device), in the private session of the desktop harness,
-where the accessibility bus runs before the program starts and the program is not told to
-join it, as in a user's session before the screen reader is turned on.
+where the program is not told to join the accessibility bus, as in a user's session before
+the screen reader is turned on.
 
-    e2e_screen_reader.py PROGRAM
+    e2e_screen_reader.py PROGRAM SETUP
 
-Orca starts after the program, and the program must join the bus then. The window is driven
+SETUP is where the accessibility bus stands as the program starts, under which window manager:
+"openbox", the bus launched on demand (its launcher answers, the bus itself starts once a
+client asks for its address); "metacity" and "mutter", the bus launched at log-in as every
+desktop does (at-spi2-core's autostart: the launcher with --launch-immediately, which names
+the bus on the X root window as AT_SPI_BUS); "none", openbox with no bus at all until Orca
+starts one, where the program, watching, must not start it itself.
+
+Orca starts after the program's first frame, once the program watches the bus's status, and
+the program must join the bus then. Orca runs in the C.UTF-8 locale whatever locales the
+machine has, so that its own words ("push button") are English. The window is driven
 with keys. What Orca said is read from the "SPEECH OUTPUT" lines of its debug file, which it
 writes out as it quits: speech for the window at all, the new result "5,75" after Space on
 "Интерполяция" (the focus staying on the button), the error box's message, and a field's
@@ -22,7 +31,8 @@ import sys
 import traceback
 
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, client_window,
-                             control, end_group, find, has_state, main, press, text_of, wait_for)
+                             control, end_group, find, has_state, main, press, text_of, wait_for,
+                             watching_status)
 
 RESULT = "5,75"
 FAILURE = "Floating point division by zero."
@@ -92,14 +102,70 @@ def start_speech_server(scratch):
     return server
 
 
-def start_accessibility_bus():
-    """Starts the bus as a desktop session does, before any program; nothing is enabled."""
+def bus_status_off():
+    """Fails unless the bus's launcher answers with nothing enabled."""
     status = subprocess.run(
         ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
          "--method", "org.freedesktop.DBus.Properties.Get", "org.a11y.Status", "IsEnabled"],
         capture_output=True, text=True, timeout=WAIT, check=True).stdout.strip()
     if status != "(<false>,)":
         raise Failure(f"the accessibility bus is enabled before the screen reader: {status}")
+
+
+def root_names_bus():
+    return "AT_SPI_BUS(STRING) = " in subprocess.run(
+        ["xprop", "-root", "AT_SPI_BUS"], capture_output=True, text=True, timeout=WAIT).stdout
+
+
+def launch_bus_at_log_in():
+    """Launches the bus as a desktop's log-in does, before the window manager; returns the
+    launcher once the bus runs and the root window names it."""
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                start_new_session=True, stdin=subprocess.DEVNULL)
+    wait_for("the bus named on the root window", root_names_bus)
+    bus_status_off()
+    return launcher
+
+
+def launch_bus_on_demand():
+    """Has the session bus start the launcher, as a first client's question does; the bus
+    itself waits for a client that asks for its address."""
+    bus_status_off()
+    if root_names_bus():
+        raise Failure("the bus launched on demand is named on the root window already")
+
+
+# Each setup: its window manager, and where the bus stands as the program starts.
+SETUPS = {"openbox": ("openbox", "on demand"), "metacity": ("metacity", "at log-in"),
+          "mutter": ("mutter", "at log-in"), "none": ("openbox", "none")}
+
+
+def watch_bus_errors(scratch):
+    """Watches the session bus for the errors the bus itself answers, into a file."""
+    log = os.path.join(scratch, "bus-errors.out")
+    monitor = subprocess.Popen(
+        ["dbus-monitor", "--session",
+         "type='error',sender='org.freedesktop.DBus'"],
+        start_new_session=True, stdin=subprocess.DEVNULL, stdout=open(log, "w"),
+        stderr=subprocess.STDOUT)
+    wait_for("the bus monitor", lambda: os.path.getsize(log) > 0 or monitor.poll() is not None)
+    return monitor, log
+
+
+def status_reads_unanswered(log, name):
+    """Whether the program's two reads of the status, which must not start the bus, have been
+    answered that there is none."""
+    with open(log, errors="replace") as text:
+        return len(re.findall(rf"destination={re.escape(name)} error_name=\S+ reply_serial=\d+\n"
+                              r'\s+string "Name "org\.a11y\.Bus" does not exist"',
+                              text.read())) >= 2
+
+
+def orca_environment():
+    """Orca's environment: the session's, in the C.UTF-8 locale."""
+    env = {key: value for key, value in os.environ.items()
+           if not key.startswith(("LC_", "LANGUAGE", "LOCPATH"))}
+    return dict(env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
 
 
 def quit_orca(orca, fields):
@@ -151,20 +217,33 @@ def after(lines, start, what, test):
     raise Failure(f"Orca did not say {what}; from there on it said:\n" + "\n".join(lines[start:]))
 
 
-def inside(program, scratch):
-    server = orca = None
+def inside(program, setup, scratch):
+    server = orca = launcher = monitor = None
     try:
-        with Desktop(scratch) as desktop:
+        if setup not in SETUPS:
+            raise Failure(f"no setup {setup!r}; the setups: {', '.join(SETUPS)}")
+        window_manager, bus = SETUPS[setup]
+        if bus == "at log-in":
+            launcher = launch_bus_at_log_in()
+        with Desktop(scratch, window_manager=window_manager) as desktop:
             server = start_speech_server(scratch)
-            start_accessibility_bus()
+            if bus == "on demand":
+                launch_bus_on_demand()
+            if bus == "none":
+                monitor, errors = watch_bus_errors(scratch)
             app = desktop.launch(program, accessible=False, expected=SLOW_KEY_LINES,
                                  env=without_leak_check())
             window = wait_for("the main window", lambda: client_window(pid=app.pid))
+            name = wait_for("the program to watch the bus's status",
+                            lambda: watching_status(app.pid))
+            if bus == "none":
+                wait_for("the program's reads of the status answered that no bus runs",
+                         lambda: status_reads_unanswered(errors, name))
             wait_for("no other Orca of this user", no_other_orca)
             log = os.path.join(scratch, "orca-debug.out")
             orca = subprocess.Popen(
                 ["orca", "--user-prefs", os.path.join(scratch, "orca"), "--debug-file", log],
-                start_new_session=True, stdin=subprocess.DEVNULL,
+                start_new_session=True, stdin=subprocess.DEVNULL, env=orca_environment(),
                 stdout=open(os.path.join(scratch, "orca.out"), "w"), stderr=subprocess.STDOUT)
             # Orca is on the bus itself once it is up and listening; a key pressed before
             # then, while it registers its key listener, would stall both it and the bus.
@@ -178,7 +257,7 @@ def inside(program, scratch):
             server.terminate()
             if server.wait(timeout=WAIT) != 0:
                 raise Failure(f"speech-dispatcher ended with {server.returncode}")
-            print("screen reader: passed")
+            print(f"screen reader: passed on {setup}")
             return 0
     except Exception as failure:
         traceback.print_exc()
@@ -187,6 +266,8 @@ def inside(program, scratch):
     finally:
         end_group(orca)
         end_group(server)
+        end_group(launcher)
+        end_group(monitor)
 
 
 def drive(app, window, speech):
@@ -228,6 +309,9 @@ def drive(app, window, speech):
     ok = control(control(root, "alert", TITLE), "push button", "OK")
     wait_for("the focus on OK", focused(ok))
     speech.wait_for(FAILURE, since)
+    # The program joined late, and still answers an edit the window refuses as refused.
+    if fields["X2"].queryEditableText().setTextContents("9") is not False:
+        raise Failure("X2 under the box did not refuse an edit")
     since = len(speech.messages())
     keys("Return")
     wait_for("the error box to close", lambda: find(root, "alert", TITLE) is None)
@@ -253,4 +337,4 @@ def check_speech(lines):
 
 
 if __name__ == "__main__":
-    main(inside, __doc__)
+    main(inside, __doc__, arguments=2)

@@ -24,7 +24,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
 
@@ -41,6 +43,7 @@ struct SeenBox {
     // The text shown, and the box's own, which assistive technology reads as the box's.
     QString text;
     QString boxText;
+    const QObject* message = nullptr;
     QString title;
     QString details;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -50,7 +53,27 @@ struct SeenBox {
     bool grabbedMouse = true;
     // The message's every line fits its place, and the box the screen.
     bool fits = false;
+    // The lines the message is laid out in, and the box's width.
+    int messageLines = 0;
+    int width = 0;
+    // What assistive technology meets in the box: the parts that hold the message as their
+    // name or text, and the parts that are not showing.
+    QList<const QObject*> readingMessage;
+    QStringList hiddenParts;
 };
+
+// Walks the accessibility tree below `parent`, recording into `seen`.
+void readTree(QAccessibleInterface* parent, const QString& message, SeenBox& seen) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* part = parent->child(i);
+        QAccessibleTextInterface* text = part->textInterface();
+        if (part->text(QAccessible::Name) == message || (text && text->text(0, -1) == message))
+            seen.readingMessage << part->object();
+        if (auto* widget = qobject_cast<QWidget*>(part->object()); widget && !widget->isVisible())
+            seen.hiddenParts << widget->metaObject()->className();
+        readTree(part, message, seen);
+    }
+}
 
 void pressOk(QMessageBox* box) {
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -79,7 +102,15 @@ class BoxCloser : public QObject {
         seen_.shown = true;
         const auto* message = box->findChild<MessageText*>();
         seen_.text = message ? message->toPlainText() : QStringLiteral("(no message shown)");
+        seen_.message = message;
+        seen_.width = box->frameGeometry().width();
+        if (message) {
+            const QTextDocument* laidOut = message->document();
+            for (QTextBlock block = laidOut->begin(); block.isValid(); block = block.next())
+                seen_.messageLines += block.layout()->lineCount();
+        }
         seen_.boxText = box->text();
+        readTree(QAccessible::queryAccessibleInterface(box), box->text(), seen_);
         seen_.title = box->windowTitle();
         if (const auto* details = box->findChild<LongTextView*>())
             seen_.details = details->text();
@@ -102,6 +133,23 @@ class BoxCloser : public QObject {
     QTimer poll_;
     QElapsedTimer waited_;
 };
+
+// The width of Qt's own box, as the application's is made, for `text` in a plain label;
+// the window is active again after it.
+int qtBoxWidth(const QString& text) {
+    int width = 0;
+    {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Интерполяция"), QString(),
+                        QMessageBox::Ok, Form1);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.show();
+        width = box.frameGeometry().width();
+    }
+    Form1->activateWindow();
+    QTest::qWaitFor([] { return Form1->isActiveWindow(); });
+    return width;
+}
 
 SeenBox clickShowingBox(QWidget* button, std::function<void(QMessageBox*)> close = pressOk) {
     SeenBox seen;
@@ -217,11 +265,17 @@ class ApplicationTest : public QObject {
     void errorBoxForEachFailure() {
         QFETCH(QStringList, texts);
         QFETCH(QString, text);
+        const int qtWidth = qtBoxWidth(text);
         setFields(texts);
         const SeenBox box = clickShowingBox(Form1->Button4);
         QVERIFY(box.shown);
         QCOMPARE(box.text, text);
         QCOMPARE(box.boxText, text);
+        QCOMPARE(box.readingMessage, QList<const QObject*>{box.message});
+        // On one line, in a box as wide as Qt's own for the text.
+        QCOMPARE(box.messageLines, 1);
+        QCOMPARE(box.width, qtWidth);
+        QCOMPARE(box.hiddenParts, QStringList());
         QCOMPARE(box.title, QStringLiteral("Интерполяция"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{"OK"});
@@ -428,6 +482,7 @@ class ApplicationTest : public QObject {
         QString name, read, selected, primary;
         QAccessible::Role role = QAccessible::NoRole;
         int lines = 0;
+        std::pair run(-1, -1);
         QGuiApplication::clipboard()->clear(QClipboard::Selection);
         const SeenBox box = clickShowingBox(Form1->Button4, [&](QMessageBox* shown) {
             auto* text = shown->findChild<MessageText*>();
@@ -436,6 +491,8 @@ class ApplicationTest : public QObject {
             role = accessible->role();
             name = accessible->text(QAccessible::Name);
             read = accessible->textInterface()->text(0, -1);
+            // A screen reader builds the line it reads from the text's attribute runs.
+            accessible->textInterface()->attributes(5, &run.first, &run.second);
             lines = text->height() / text->fontMetrics().lineSpacing();
             const QRect first = text->cursorRect(text->document()->find(QStringLiteral("7")));
             QTest::mousePress(text->viewport(), Qt::LeftButton, {}, first.center());
@@ -451,6 +508,7 @@ class ApplicationTest : public QObject {
         QCOMPARE(role, QAccessible::StaticText);
         QCOMPARE(name, message);
         QCOMPARE(read, message);
+        QCOMPARE(run, std::pair(0, int(message.size())));
         QVERIFY2(lines > 5, qPrintable(QString::number(lines)));
         QVERIFY2(selected.size() > 10 && message.contains(selected), qPrintable(selected));
         if (QGuiApplication::clipboard()->supportsSelection())
@@ -458,6 +516,7 @@ class ApplicationTest : public QObject {
     }
 
     void longWordWrapsWithinBoxAndScreen() {
+        const int qtWidth = qtBoxWidth(QStringList(200, QStringLiteral("word")).join(u' '));
         const QString field(900, u'7');
         setFields({"0", "1", "2", "0", field + u'x'});
         const SeenBox box = clickShowingBox(Form1->Button4);
@@ -465,6 +524,8 @@ class ApplicationTest : public QObject {
         QCOMPARE(box.text, "'" + field + "x' is not a valid floating point value.");
         QVERIFY(box.details.isEmpty());
         QVERIFY(box.fits);
+        // As wide as Qt's own box for a long text that wraps between words.
+        QCOMPARE(box.width, qtWidth);
     }
 
     // Whatever part of the box is clicked, the keys that close it still close it, and Ctrl+C
@@ -629,23 +690,26 @@ class ApplicationTest : public QObject {
     }
 
     // Where no window system can start, the program says so in one line of its own and exits
-    // with status 1, rather than aborting after Qt's advice to reinstall it.
+    // with status 1, rather than aborting after Qt's advice to reinstall it. The line begins
+    // with `named`: what was missing, each platform tried and why it failed (the last in
+    // Qt's words, whose end may be in the user's language).
     void noDisplayOneLineAndStatusOne_data() {
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("named");
         QTest::newRow("no display at all")
             << QStringList() << QStringList()
-            << "neither DISPLAY nor WAYLAND_DISPLAY is set; tried xcb";
+            << "neither DISPLAY nor WAYLAND_DISPLAY is set; tried xcb: could not connect to "
+               "display\n";
         QTest::newRow("an X server that is not there")
             << QStringList{"DISPLAY=:59999"} << QStringList()
-            << "tried xcb: could not connect to display :59999";
+            << "tried xcb: could not connect to display :59999\n";
         QTest::newRow("no such platform")
             << QStringList{"DISPLAY=:59999"} << QStringList{"-platform", "nosuch"}
-            << "tried nosuch: no such platform plugin";
+            << "tried nosuch: no such platform plugin\n";
         QTest::newRow("a Wayland compositor that is not there")
             << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nosuch"} << QStringList()
-            << "tried wayland: ";
+            << "tried wayland: Failed to create wl_display (";
     }
     void noDisplayOneLineAndStatusOne() {
         QFETCH(QStringList, environment);
@@ -663,10 +727,33 @@ class ApplicationTest : public QObject {
         const QString said = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
-        QVERIFY2(said.startsWith(QLatin1String("interpolation: cannot open a display: ")) &&
-                     said.endsWith(u'\n') && said.count(u'\n') == 1 && said.contains(named),
+        QVERIFY2(said.startsWith(QLatin1String("interpolation: cannot open a display: ") + named) &&
+                     said.endsWith(u'\n') && said.count(u'\n') == 1,
                  qPrintable(said));
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    }
+
+    // What was said on standard error while the window system started is held back only
+    // until it has started, then written as it came: here Qt's own account of the platform
+    // plugins it looked at.
+    void startMessagesWrittenOnceStarted() {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        variables.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+        QProcess program;
+        program.setProcessEnvironment(variables);
+        program.start(QStringLiteral(INTERPOLATION_PROGRAM), QStringList());
+        QVERIFY(program.waitForStarted());
+        QByteArray said;
+        const auto saidPlatform = [&] {
+            said += program.readAllStandardError();
+            return said.contains("/platforms/libqoffscreen.so");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(saidPlatform(), 30'000);
+        QVERIFY2(said.startsWith("qt.core.plugin.factoryloader: checking directory path"),
+                 said.first(qMin(said.size(), 200)).constData());
+        program.terminate();
+        QVERIFY(program.waitForFinished(30'000));
+        QCOMPARE(program.exitCode(), 0);
     }
 
     // These end the message loop, so they come last.

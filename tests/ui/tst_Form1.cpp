@@ -821,13 +821,21 @@ class Form1Test : public QObject {
                        280 - 2 * border - caption->height()));
 
         QCOMPARE(caption->focusPolicy(), Qt::NoFocus);
-        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(caption);
-        QCOMPARE(title->role(), QAccessible::TitleBar);
-        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Интерполяция"));
-        QCOMPARE(title->text(QAccessible::Description), QStringLiteral("Заголовок окна"));
-        QVERIFY(!title->state().focusable);
-        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name),
-                 QStringLiteral("Интерполяция"));
+        // To assistive technology the title is the window's name; the drawn caption, as a
+        // window manager's, is in no tree, and the rest of the window is there as it was.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Интерполяция"));
+        QList<QObject*> shown;
+        for (int i = 0; i < window->childCount(); ++i) {
+            shown << window->child(i)->object();
+            QCOMPARE(window->indexOfChild(window->child(i)), i);
+        }
+        QCOMPARE(shown, QList<QObject*>{scroller});
+        QCOMPARE(window->child(window->childCount()), nullptr);
+        QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(caption)), -1);
+        QCOMPARE(window->childAt(caption->mapToGlobal(caption->rect().center()).x(),
+                                 caption->mapToGlobal(caption->rect().center()).y()),
+                 nullptr);
 
         // A double-click maximizes nothing, a right-click opens nothing, and neither takes
         // the focus from where it is.
@@ -1109,24 +1117,46 @@ class Form1Test : public QObject {
     }
 
     // The button keeps the focus, so the result is also told as a notification, which a
-    // screen reader speaks wherever the focus is; a failure and Reset tell nothing.
+    // screen reader speaks wherever the focus is; a failure and Reset tell nothing. The
+    // notification is the label's child, showing only while the label shows what it told.
     void resultAnnouncedToAssistiveTechnology() {
         showActive();
         auto* announcement = form->Label1->findChild<Announcement*>();
         QVERIFY(announcement);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcement);
+        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form->Label1);
         QCOMPARE(accessible->role(), QAccessible::Notification);
         QCOMPARE(accessible->parent()->object(), form->Label1);
-        QVERIFY(!QAccessible::queryAccessibleInterface(form->Label1)->childCount());
+        QCOMPARE(label->childCount(), 1);
+        QCOMPARE(label->child(0), accessible);
+        QCOMPARE(label->child(1), nullptr);
+        QCOMPARE(label->indexOfChild(accessible), 0);
+        QCOMPARE(label->indexOfChild(label), -1);
+        auto told = [accessible] {
+            return std::pair(accessible->text(QAccessible::Name), !accessible->state().invisible);
+        };
+        const std::pair untold(QString(), false);
+        QCOMPARE(told(), untold);
+
         setFields({"0", "1", "3", "0", "1"});
         QTest::keyClick(form->Button4, Qt::Key_Space);
-        const QString told = QStringLiteral("Результат 0,333333333333333");
-        QCOMPARE(accessible->text(QAccessible::Name), told);
+        const std::pair result(QStringLiteral("Результат 0,333333333333333"), true);
+        QCOMPARE(told(), result);
+        // Pressed again, the same result is told again.
+        QTest::keyClick(form->Button4, Qt::Key_Space);
+        QCOMPARE(told(), result);
+        // A failing request: the label keeps the last result, and the box tells the failure.
         setFields({"0", "0", "0", "0", "0"});
         QTest::keyClick(form->Button4, Qt::Key_Space);
-        QTest::keyClick(form->Button1, Qt::Key_Space);
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(accessible->text(QAccessible::Name), told);
+        QCOMPARE(form->Label1->text(), QStringLiteral("0,333333333333333"));
+        QCOMPARE(told(), untold);
+
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::keyClick(form->Button4, Qt::Key_Space);
+        QCOMPARE(told(), result);
+        QTest::keyClick(form->Button1, Qt::Key_Space);
+        QCOMPARE(told(), untold);
     }
 
     void resultCopiedFromContextMenu() {

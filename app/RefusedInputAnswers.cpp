@@ -1,0 +1,106 @@
+#include "RefusedInputAnswers.h"
+
+#include "QtAccessibilityBridge.h"
+#include "TEditAccessible.h"
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QPointer>
+#include <private/qspiaccessiblebridge_p.h>
+
+namespace {
+
+// Where the bridge serves every accessible object, each at a path ending in its id.
+const QString kAccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
+
+enum class Asks { Nothing, Input, Edit };
+
+Asks asked(const QDBusMessage& message) {
+    const QString member = message.member();
+    if (message.interface() == QLatin1String("org.a11y.atspi.EditableText") &&
+        QStringList{"SetTextContents", "InsertText", "DeleteText", "CutText", "PasteText"}.contains(
+            member))
+        return Asks::Edit;
+    if (message.interface() == QLatin1String("org.a11y.atspi.Text") &&
+        QStringList{"SetCaretOffset", "AddSelection", "RemoveSelection", "SetSelection"}.contains(
+            member))
+        return Asks::Input;
+    return Asks::Nothing;
+}
+
+bool refused(const QDBusMessage& message) {
+    const Asks asks = asked(message);
+    if (asks == Asks::Nothing)
+        return false;
+    bool isId = false;
+    const QAccessible::Id id = message.path().section(u'/', -1).toUInt(&isId);
+    const auto* field =
+        isId ? dynamic_cast<TEditAccessible*>(QAccessible::accessibleInterface(id)) : nullptr;
+    return field && !(asks == Asks::Edit ? field->editable() : field->takesInput());
+}
+
+// Stands at the bridge's place on the bus in front of the bridge's own object.
+class RefusingAdaptor : public QDBusVirtualObject {
+  public:
+    RefusingAdaptor(QDBusVirtualObject* qt, QObject* parent)
+        : QDBusVirtualObject(parent), qt_(qt) {}
+
+    QString introspect(const QString& path) const override {
+        return qt_ ? qt_->introspect(path) : QString();
+    }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (refused(message))
+            return connection.send(message.createReply(false));
+        return qt_ && qt_->handleMessage(message, connection);
+    }
+
+  private:
+    QPointer<QDBusVirtualObject> qt_;
+};
+
+// The bridge makes its object on the bus as it is first turned on, just after it says so.
+class Installer : public QObject, public QAccessible::ActivationObserver {
+  public:
+    explicit Installer(QObject* owner) : QObject(owner) {
+        QAccessible::installActivationObserver(this);
+        if (QAccessible::isActive())
+            install();
+    }
+    ~Installer() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override {
+        if (active)
+            QMetaObject::invokeMethod(this, &Installer::install, Qt::QueuedConnection);
+    }
+
+  private:
+    void install() {
+        QSpiAccessibleBridge* bridge = QtAccessibilityBridge();
+        if (installed_ || !bridge)
+            return;
+        QDBusVirtualObject* qt = nullptr;
+        for (QObject* child : bridge->children()) {
+            if (qstrcmp(child->metaObject()->className(), "AtSpiAdaptor") == 0)
+                qt = qobject_cast<QDBusVirtualObject*>(child);
+        }
+        if (!qt)
+            return;
+        QDBusConnection bus = bridge->dBusConnection();
+        bus.unregisterObject(kAccessiblePath);
+        installed_ = bus.registerVirtualObject(kAccessiblePath, new RefusingAdaptor(qt, bridge),
+                                               QDBusConnection::SubPath);
+        // Should the bus refuse the stand-in, the bridge's own object goes back in its place.
+        if (!installed_)
+            bus.registerVirtualObject(kAccessiblePath, qt, QDBusConnection::SubPath);
+    }
+
+    bool installed_ = false;
+};
+
+} // namespace
+
+void AnswerRefusedInput(QObject* owner) {
+    new Installer(owner);
+}
