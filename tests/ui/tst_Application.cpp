@@ -147,7 +147,8 @@ int qtBoxWidth(const QString& text) {
         width = box.frameGeometry().width();
     }
     Form1->activateWindow();
-    QTest::qWaitFor([] { return Form1->isActiveWindow(); });
+    if (!QTest::qWaitFor([] { return Form1->isActiveWindow(); }))
+        QTest::qFail("the window is not active again after Qt's own box", __FILE__, __LINE__);
     return width;
 }
 
