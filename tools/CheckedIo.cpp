@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,14 +56,10 @@ bool InputIsOutput(int input, int output) {
     if (fstat(input, &in) != 0 || fstat(output, &out) != 0 || !S_ISREG(in.st_mode) ||
         in.st_dev != out.st_dev || in.st_ino != out.st_ino)
         return false;
+    // Wherever the output stands: behind the reading point, the answers, longer than their
+    // requests, overtake it and are read back all the same.
     const off_t reading = lseek(input, 0, SEEK_CUR);
-    if (reading < 0 || reading >= in.st_size)
-        return false;
-    const int flags = fcntl(output, F_GETFL);
-    if (flags >= 0 && (flags & O_APPEND))
-        return true;
-    const off_t writing = lseek(output, 0, SEEK_CUR);
-    return writing >= reading;
+    return reading >= 0 && reading < in.st_size;
 }
 
 void Complain(std::string_view message) {

@@ -16,9 +16,8 @@ ssize_t ReadSome(int fd, char* data, size_t size);
 // True when a read of fd would not wait: input is there, or its end or an error is.
 bool InputPending(int fd);
 
-// True when the output would land in the input not yet read: both are the same regular
-// file, with input left to read and the output at or after where reading stands (or
-// appending). Answers written there would be read back as requests, and so on.
+// True when the output is the input, as cat sees it: both are the same regular file, with
+// input left to read. Answers written there would be read back as requests, and so on.
 bool InputIsOutput(int input, int output);
 
 // "interpolate: MESSAGE" on standard error. Nothing is left to report a failure of that

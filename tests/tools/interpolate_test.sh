@@ -243,26 +243,41 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     rm -f "$scratch/out"
 fi
 
-# Its own output as input is refused, before anything is read or written, when the answers
-# would land in the input still to be read: appended to it, or written where reading starts.
-# An empty file has nothing to read back.
-for redirect in append read-write empty; do
-    cp "$scratch/three" "$scratch/own"
-    [[ $redirect == empty ]] && : >"$scratch/own"
-    cp "$scratch/own" "$scratch/own-before"
-    if [[ $redirect == read-write ]]; then
-        "${tool[@]}" -s . <"$scratch/own" 1<>"$scratch/own" 2>"$scratch/err"
-    else
-        "${tool[@]}" -s . <"$scratch/own" >>"$scratch/own" 2>"$scratch/err"
-    fi
-    got_status=$?
-    status=1 err="interpolate: input file is output file"
-    [[ $redirect == empty ]] && status=0 err=""
-    if [[ $got_status != "$status" || $(cat "$scratch/err") != "$err" ]] ||
-        ! cmp -s "$scratch/own-before" "$scratch/own"; then
-        echo "FAIL input-is-output-$redirect: status $got_status, stderr '$(cat "$scratch/err")'"
-        failures=$((failures + 1))
-    fi
+# Its own output as input is refused as cat refuses it: standard output the file standard
+# input reads, while input is left to read, wherever the output stands (appended, at the
+# reading point, behind it once a header is read off); before anything is read or written,
+# on every jobs count. An empty file, one truncated by the redirection (`> f`) or one read to
+# its end has nothing to read back, and the run goes on as cat's does.
+own_output() {
+    case $1 in
+    append) "${tool[@]}" "${@:2}" <"$scratch/own" >>"$scratch/own" ;;
+    read-write) "${tool[@]}" "${@:2}" <"$scratch/own" 1<>"$scratch/own" ;;
+    behind-reading) (read -r header && "${tool[@]}" "${@:2}" 1<>"$scratch/own") <"$scratch/own" ;;
+    truncate) "${tool[@]}" "${@:2}" <"$scratch/own" >"$scratch/own" ;;
+    read-to-end) (cat >/dev/null && "${tool[@]}" "${@:2}" >>"$scratch/own") <"$scratch/own" ;;
+    esac
+}
+for jobs in 1 4 default; do
+    jobs_option=(-j "$jobs")
+    [[ $jobs == default ]] && jobs_option=()
+    for row in "append 1 three" "read-write 1 three" "behind-reading 1 three" "append 0 empty" \
+        "truncate 0 empty" "read-to-end 0 three"; do
+        read -r redirect status after <<<"$row"
+        cp "$scratch/three" "$scratch/own"
+        [[ $redirect == append && $after == empty ]] && : >"$scratch/own"
+        cp "$scratch/own" "$scratch/own-before"
+        own_output "$redirect" -s . "${jobs_option[@]}" 2>"$scratch/err"
+        got_status=$?
+        err="interpolate: input file is output file"
+        [[ $status == 0 ]] && err=""
+        [[ $after == empty ]] && : >"$scratch/own-before"
+        if [[ $got_status != "$status" || $(cat "$scratch/err") != "$err" ]] ||
+            ! cmp -s "$scratch/own-before" "$scratch/own"; then
+            echo "FAIL input-is-output-$redirect-$after-jobs-$jobs: status $got_status," \
+                "stderr '$(cat "$scratch/err")', file '$(head -c 100 "$scratch/own")'"
+            failures=$((failures + 1))
+        fi
+    done
 done
 
 # A co-process writes a line and waits for its answer before it writes the next.
