@@ -1,5 +1,7 @@
 #include "CheckedIo.h"
 
+#include "StopSignals.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,10 +11,10 @@
 
 namespace {
 
+// Waits once: an interruption returns, for the caller to look at why before it tries again.
 void waitFor(int fd, short events) {
     pollfd p{fd, events, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-    }
+    poll(&p, 1, -1);
 }
 
 } // namespace
@@ -29,6 +31,47 @@ int WriteAll(int fd, std::string_view data) {
         }
     }
     return 0;
+}
+
+int LineOutput::write(std::string_view data) {
+    while (!data.empty()) {
+        std::string_view now = data;
+        if (StopSignal()) {
+            if (sinceLineEnd_ == 0)
+                return kStopped;
+            const char* lf = static_cast<const char*>(std::memchr(data.data(), '\n', data.size()));
+            if (lf)
+                now = data.substr(0, lf - data.data() + 1);
+        }
+        const ssize_t written = ::write(fd_, now.data(), now.size());
+        if (written >= 0) {
+            const void* lf = memrchr(now.data(), '\n', written);
+            sinceLineEnd_ = lf ? now.data() + written - static_cast<const char*>(lf) - 1
+                               : sinceLineEnd_ + written;
+            data.remove_prefix(written);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            waitFor(fd_, POLLOUT);
+        } else if (errno != EINTR) {
+            const int error = errno;
+            takeBackCutLine();
+            return error;
+        }
+    }
+    return 0;
+}
+
+void LineOutput::takeBackCutLine() {
+    // Only where the cut line ends the file: one written over an older file's middle is
+    // followed by what was there, which a cut would lose.
+    struct stat file;
+    if (sinceLineEnd_ == 0 || fstat(fd_, &file) != 0 || !S_ISREG(file.st_mode))
+        return;
+    const off_t at = lseek(fd_, 0, SEEK_CUR);
+    const off_t lineEnd = at - static_cast<off_t>(sinceLineEnd_);
+    if (at >= file.st_size && lineEnd >= 0 && ftruncate(fd_, lineEnd) == 0) {
+        lseek(fd_, lineEnd, SEEK_SET);
+        sinceLineEnd_ = 0;
+    }
 }
 
 ssize_t ReadSome(int fd, char* data, size_t size) {

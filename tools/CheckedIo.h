@@ -10,6 +10,29 @@
 // Writes all of data: 0, or the errno of the failure.
 int WriteAll(int fd, std::string_view data);
 
+// Standard output, written so that it always ends on a whole line.
+class LineOutput {
+  public:
+    // What write gives when a stop signal (StopSignals.h) came: the output ends on a whole
+    // line, and nothing more is to be written.
+    static constexpr int kStopped = -1;
+
+    explicit LineOutput(int fd) : fd_(fd) {}
+
+    // Writes all of data: 0, kStopped, or the errno of the failure. After a stop signal
+    // only the rest of a line begun is written. When a write fails part-way through a line
+    // (a full disk, a limit on the file's size) and that line ends a regular file, the file
+    // is cut back to the end of the last whole line, so that no line is left cut.
+    int write(std::string_view data);
+
+  private:
+    void takeBackCutLine();
+
+    const int fd_;
+    // Bytes written since the last LF.
+    size_t sinceLineEnd_ = 0;
+};
+
 // Reads at most size bytes: how many were read, 0 at the end of the input, or -errno.
 ssize_t ReadSome(int fd, char* data, size_t size);
 

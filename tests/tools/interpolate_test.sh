@@ -4,7 +4,8 @@
 # Usage: interpolate_test.sh COMMAND... (the program, behind an emulator in a cross build)
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
 # CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
-# under an address-space limit.
+# under an address-space limit; SIGNAL_RUNS, the runs each stop signal gets to a file and to a
+# pipe (default 20).
 set -uo pipefail
 tool=("$@")
 failures=0
@@ -167,6 +168,100 @@ for jobs in 1 4; do
 done
 "${tool[@]}" 0 5 10 0 100 >&- 2>"$scratch/err"
 check args-stdout-closed 1 $? "" "$closed"
+
+# A write that stops part-way through a line (a limit on the file's size, with SIGXFSZ
+# ignored, as a full disk does) leaves the file at the end of the last whole answer: 102,400
+# bytes hold 5,688 answers of 18 bytes and 16 of the next. Appended to a file, what was there
+# stays.
+third=0.333333333333333
+yes $'0\t1\t3\t0\t1' | head -n 100000 >"$scratch/thirds"
+for jobs in 1 4 default; do
+    jobs_option=(-j "$jobs")
+    [[ $jobs == default ]] && jobs_option=()
+    for redirect in truncate append; do
+        before=""
+        [[ $redirect == append ]] && before=$'earlier line\n'
+        printf %s "$before" >"$scratch/limited"
+        (
+            trap '' XFSZ
+            ulimit -f 100
+            if [[ $redirect == append ]]; then
+                exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >>"$scratch/limited"
+            fi
+            exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >"$scratch/limited"
+        ) 2>"$scratch/err"
+        got_status=$?
+        { printf %s "$before"; yes $third | head -n 5688; } >"$scratch/out"
+        if [[ $got_status != 1 || $(cat "$scratch/err") != "interpolate: write error: File too large" ]] ||
+            ! cmp -s "$scratch/out" "$scratch/limited"; then
+            echo "FAIL file-size-limit-$redirect-jobs-$jobs: status $got_status, stderr" \
+                "'$(cat "$scratch/err")', $(wc -c <"$scratch/limited") bytes ending" \
+                "'$(tail -c 20 "$scratch/limited")'"
+            failures=$((failures + 1))
+        fi
+    done
+done
+rm -f "$scratch/out"
+
+# SIGTERM, SIGINT and SIGHUP at random moments of a run that would not end by itself, to a
+# file and to a pipe, on one thread, four and the default: the output ends on a whole answer
+# and the run by the signal (a shell sees 128 and its number). Each signal comes once the
+# output holds a random number of bytes, up to 2 MB: waited for on the file, read off the
+# pipe. A background job starts with SIGINT ignored, which env puts back to the default.
+signal_runs=${SIGNAL_RUNS:-20}
+mkfifo "$scratch/answers"
+for signal in TERM INT HUP; do
+    status=$((128 + $(kill -l $signal)))
+    for output in file pipe; do
+        for ((run = 0; run < signal_runs; ++run)); do
+            jobs_option=()
+            ((run % 3 == 0)) && jobs_option=(-j 1)
+            ((run % 3 == 1)) && jobs_option=(-j 4)
+            bytes=$(((RANDOM * 32768 + RANDOM) % 2000000 + 1))
+            target=$scratch/signalled
+            [[ $output == pipe ]] && target=$scratch/answers
+            : >"$scratch/signalled"
+            yes $'0\t1\t3\t0\t1' 2>/dev/null |
+                env --default-signal=INT "${tool[@]}" -s . "${jobs_option[@]}" >"$target" \
+                    2>"$scratch/err" &
+            pid=$!
+            if [[ $output == file ]]; then
+                while (($(stat -c %s "$scratch/signalled") < bytes)) && kill -0 $pid 2>/dev/null; do
+                    :
+                done
+                kill -s $signal $pid
+            else
+                { head -c $bytes && kill -s $signal $pid && cat; } <"$scratch/answers" \
+                    >"$scratch/signalled"
+            fi
+            wait $pid 2>/dev/null
+            got_status=$?
+            if [[ $got_status != "$status" || -s $scratch/err ]] ||
+                [[ -s $scratch/signalled && $(tail -c 1 "$scratch/signalled") != "" ]] ||
+                grep -qvx $third "$scratch/signalled"; then
+                echo "FAIL signal-$signal-to-$output-${jobs_option[*]:-default}: after $bytes bytes," \
+                    "status $got_status, stderr '$(cat "$scratch/err")', ending" \
+                    "'$(tail -c 20 "$scratch/signalled")'"
+                failures=$((failures + 1))
+                break
+            fi
+        done
+    done
+done
+
+# A stop signal ignored from the start stays ignored (nohup's SIGHUP): sent between two
+# lines, the run goes on to the end of its input.
+rm -f "$scratch/out"
+(trap '' HUP && exec "${tool[@]}" -s . <"$scratch/answers" >"$scratch/out" 2>"$scratch/err") &
+pid=$!
+{
+    printf '0\t5\t10\t0\t100\n'
+    until [[ -s $scratch/out ]] || ! kill -0 $pid 2>/dev/null; do :; done
+    kill -s HUP $pid
+    printf '1\t2\t3\t10\t30\n'
+} >"$scratch/answers"
+wait $pid
+check hup-ignored-from-the-start 0 $? $'50\n20' ""
 
 # Every read is checked: a directory, a closed standard input, a disk failing part-way, after
 # whose failure the answers to the whole lines before it are written and the cut line is not.
