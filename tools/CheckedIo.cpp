@@ -5,23 +5,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+SystemCalls systemCalls = {::read, ::write, ::poll};
 
 namespace {
 
 // Waits once: an interruption returns, for the caller to look at why before it tries again.
 void waitFor(int fd, short events) {
     pollfd p{fd, events, 0};
-    poll(&p, 1, -1);
+    systemCalls.poll(&p, 1, -1);
 }
 
 } // namespace
 
 int WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
-        const ssize_t written = write(fd, data.data(), data.size());
+        const ssize_t written = systemCalls.write(fd, data.data(), data.size());
         if (written >= 0) {
             data.remove_prefix(written);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -43,7 +44,7 @@ int LineOutput::write(std::string_view data) {
             if (lf)
                 now = data.substr(0, lf - data.data() + 1);
         }
-        const ssize_t written = ::write(fd_, now.data(), now.size());
+        const ssize_t written = systemCalls.write(fd_, now.data(), now.size());
         if (written >= 0) {
             const void* lf = memrchr(now.data(), '\n', written);
             sinceLineEnd_ = lf ? now.data() + written - static_cast<const char*>(lf) - 1
@@ -76,7 +77,7 @@ void LineOutput::takeBackCutLine() {
 
 ssize_t ReadSome(int fd, char* data, size_t size) {
     for (;;) {
-        const ssize_t got = read(fd, data, size);
+        const ssize_t got = systemCalls.read(fd, data, size);
         if (got >= 0)
             return got;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
@@ -89,7 +90,7 @@ ssize_t ReadSome(int fd, char* data, size_t size) {
 bool InputPending(int fd) {
     pollfd p{fd, POLLIN, 0};
     int ready;
-    while ((ready = poll(&p, 1, 0)) < 0 && errno == EINTR) {
+    while ((ready = systemCalls.poll(&p, 1, 0)) < 0 && errno == EINTR) {
     }
     return ready != 0;
 }

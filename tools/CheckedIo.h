@@ -1,11 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <poll.h>
 #include <string_view>
 #include <sys/types.h>
 
 // Reads and writes on file descriptors with every failure given back: interruptions are
 // retried, and a descriptor left non-blocking by the caller is waited on.
+
+// The system's calls that the reads and writes below are made of. The line loop's fuzzer puts
+// its own in their place, to give short reads and writes, interruptions and failures at will.
+struct SystemCalls {
+    ssize_t (*read)(int fd, void* data, size_t size);
+    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*poll)(pollfd* fds, nfds_t count, int timeout);
+};
+extern SystemCalls systemCalls;
 
 // Writes all of data: 0, or the errno of the failure.
 int WriteAll(int fd, std::string_view data);
