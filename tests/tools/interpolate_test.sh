@@ -58,6 +58,12 @@ expect negative-without-dashes 2 "" \
     "interpolate: invalid option -- '1'
 interpolate: put '--' before the numbers when the first of them is negative$try" \
     -- "${tool[@]}" -1 0 1 0 1
+expect negative-fraction-without-dashes 2 "" \
+    "interpolate: invalid option -- '.'
+interpolate: put '--' before the numbers when the first of them is negative$try" \
+    -- "${tool[@]}" -.5 0 1 0 1
+# The options end at the first number: a negative one after it is a number.
+expect negative-after-a-number 0 "-1" "" -- "${tool[@]}" -s . 0 -1 1 0 1
 expect separator-prefix 0 "50" "" -- "${tool[@]}" --sep . 0 5 10 0 100
 expect separator-prefix-attached 0 "0,25" "" -- "${tool[@]}" --se=, 0 1 4 0 1
 expect jobs-prefix 0 "0.25" "" -- "${tool[@]}" --j 2 -s . 0 1 4 0 1
@@ -69,9 +75,11 @@ expect long-separator 2 "" "interpolate: the separator must be one byte, not 'ab
 expect one-character-two-bytes 2 "" "interpolate: the separator must be one byte, not '٫' (2 bytes)" \
     -- "${tool[@]}" -s '٫' 0 1 4 0 1
 expect missing-separator 2 "" "interpolate: option requires an argument -- 's'$try" -- "${tool[@]}" -s
+expect empty-separator 2 "" "interpolate: the separator must be one byte, not '' (0 bytes)$try" \
+    -- "${tool[@]}" -s '' 0 1 4 0 1
 expect attached-separator 0 "0,25" "" -- "${tool[@]}" -s, 0 1 4 0 1
 # Separators that would make a result read back as something else, or break the lines.
-for separator in 0 7 + - E e ' ' $'\t' $'\n' $'\r'; do
+for separator in 0 7 9 + - E e ' ' $'\t' $'\n' $'\r'; do
     expect "separator-$(printf %q "$separator")" 2 "" "interpolate: the separator cannot be " \
         -- "${tool[@]}" -s "$separator" 0 1 4 0 1
 done
@@ -79,6 +87,13 @@ expect jobs-attached 0 "0.25" "" -- "${tool[@]}" -j4 -s . 0 1 4 0 1
 expect jobs-zero 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '0'" \
     -- "${tool[@]}" --jobs=0
 expect jobs-not-a-number 2 "" "interpolate: the number of jobs must be" -- "${tool[@]}" -j x
+expect jobs-trailing-text 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '2x'" \
+    -- "${tool[@]}" -j 2x
+expect jobs-most 0 "0.25" "" -- "${tool[@]}" -j 256 -s . 0 1 4 0 1
+expect jobs-beyond-most 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '257'" \
+    -- "${tool[@]}" -j 257
+expect too-many-numbers 2 "" "interpolate: expected 5 numbers (X1 X X2 Y1 Y2), found 6$try" \
+    -- "${tool[@]}" 1 2 3 4 5 6
 expect version 0 "interpolate 1.0.0" "" -- "${tool[@]}" --version
 
 for help in --help --hel; do
@@ -106,11 +121,15 @@ printf '%s\n' 50 "EInvalidOp: Invalid floating point operation" \
     >"$scratch/expected"
 expect_lines stdin-lines "$scratch/expected" "$scratch/in" -s ,
 
-# A field of a million characters is read and quoted back whole.
-{ printf '0\t1\t1\t0\t'; head -c 1000000 /dev/zero | tr '\0' 7; printf 'x\n'; } >"$scratch/big"
-{ printf "EConvertError: '"; head -c 1000000 /dev/zero | tr '\0' 7
-  printf "x' is not a valid floating point value\n"; } >"$scratch/big-expected"
-expect_lines stdin-million-characters "$scratch/big-expected" "$scratch/big" -s ,
+# A field of a million characters is read and quoted back whole, in its place among the
+# answers of the lines around it, in its block and the blocks after it.
+{ printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 1000000 /dev/zero | tr '\0' 7; printf 'x\n'
+  yes $'0\t1\t4\t0\t1' | head -n 30000; } >"$scratch/big"
+{ printf "50\nEConvertError: '"; head -c 1000000 /dev/zero | tr '\0' 7
+  printf "x' is not a valid floating point value\n"; yes 0,25 | head -n 30000; } >"$scratch/big-expected"
+for jobs in 1 4; do
+    expect_lines "stdin-million-characters-jobs-$jobs" "$scratch/big-expected" "$scratch/big" -s , -j $jobs
+done
 
 # More short lines than one block answers: none lost, none answered twice.
 yes $'0\t1\t4\t0\t1' | head -n 40000 >"$scratch/short"
@@ -168,6 +187,27 @@ for jobs in 1 4; do
 done
 "${tool[@]}" 0 5 10 0 100 >&- 2>"$scratch/err"
 check args-stdout-closed 1 $? "" "$closed"
+
+# non_blocking FD COMMAND...: runs the command with descriptor FD made non-blocking.
+non_blocking() {
+    python3 -c 'import fcntl, os, sys
+fd = int(sys.argv[1])
+fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+os.execvp(sys.argv[2], sys.argv[2:])' "$@"
+}
+# Standard output left non-blocking, into a pipe that the answers fill: each write that finds
+# it full waits for room, and every answer arrives.
+yes $'0\t1\t4\t0\t1' | head -n 200000 >"$scratch/quarters"
+yes 0.25 | head -n 200000 >"$scratch/quarters-expected"
+for jobs in 1 4; do
+    non_blocking 1 "${tool[@]}" -s . -j $jobs <"$scratch/quarters" 2>"$scratch/err" | cat >"$scratch/out"
+    if ! cmp -s "$scratch/quarters-expected" "$scratch/out" || [[ -s $scratch/err ]]; then
+        echo "FAIL non-blocking-stdout-jobs-$jobs: stderr '$(cat "$scratch/err")'," \
+            "$(wc -l <"$scratch/out") lines"
+        failures=$((failures + 1))
+    fi
+done
+rm -f "$scratch/out"
 
 # A write that stops part-way through a line (a limit on the file's size, with SIGXFSZ
 # ignored, as a full disk does) leaves the file at the end of the last whole answer: 102,400
@@ -375,15 +415,19 @@ for jobs in 1 4 default; do
     done
 done
 
-# A co-process writes a line and waits for its answer before it writes the next.
-for jobs in 1 4; do
-    coproc answering { "${tool[@]}" -s . -j $jobs; }
+# A co-process writes a line and waits for its answer before it writes the next; also with
+# standard input left non-blocking, where a read finds no input yet and waits for it.
+for variant in 1 4 "4 non-blocking"; do
+    read -r jobs blocking <<<"$variant"
+    wrapper=()
+    [[ -n $blocking ]] && wrapper=(non_blocking 0)
+    coproc answering { "${wrapper[@]}" "${tool[@]}" -s . -j $jobs; }
     to=${answering[1]}
     from=${answering[0]}
     while read -r request expected; do
         printf '%s\n' "${request//,/$'\t'}" >&"$to"
         if ! read -r -t 10 answer <&"$from" || [[ $answer != "$expected" ]]; then
-            echo "FAIL co-process-jobs-$jobs: '$request' gave '${answer:-(nothing in 10 s)}'"
+            echo "FAIL co-process-jobs-${variant// /-}: '$request' gave '${answer:-(nothing in 10 s)}'"
             failures=$((failures + 1))
             break
         fi
