@@ -122,11 +122,14 @@ printf '%s\n' 50 "EInvalidOp: Invalid floating point operation" \
 expect_lines stdin-lines "$scratch/expected" "$scratch/in" -s ,
 
 # A field of a million characters is read and quoted back whole, in its place among the
-# answers of the lines around it, in its block and the blocks after it.
-{ printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 1000000 /dev/zero | tr '\0' 7; printf 'x\n'
-  yes $'0\t1\t4\t0\t1' | head -n 30000; } >"$scratch/big"
-{ printf "50\nEConvertError: '"; head -c 1000000 /dev/zero | tr '\0' 7
-  printf "x' is not a valid floating point value\n"; yes 0,25 | head -n 30000; } >"$scratch/big-expected"
+# answers of the lines around it, in its block and the blocks after it; so is one of 100,000
+# characters, in a block with lines before and after it.
+sevens() { head -c "$1" /dev/zero | tr '\0' 7; }
+{ printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; sevens 100000; printf 'y\n0\t5\t10\t0\t100\n0\t1\t1\t0\t'
+  sevens 1000000; printf 'x\n'; yes $'0\t1\t4\t0\t1' | head -n 30000; } >"$scratch/big"
+{ printf "50\nEConvertError: '"; sevens 100000; printf "y' is not a valid floating point value\n50\n"
+  printf "EConvertError: '"; sevens 1000000; printf "x' is not a valid floating point value\n"
+  yes 0,25 | head -n 30000; } >"$scratch/big-expected"
 for jobs in 1 4; do
     expect_lines "stdin-million-characters-jobs-$jobs" "$scratch/big-expected" "$scratch/big" -s , -j $jobs
 done
