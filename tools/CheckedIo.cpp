@@ -18,18 +18,27 @@ void waitFor(int fd, short events) {
     systemCalls.poll(&p, 1, -1);
 }
 
+// One write from the start of data: how many bytes it took (none when it was interrupted, or
+// found no room and waited for it), or -errno.
+ssize_t writeSome(int fd, std::string_view data) {
+    const ssize_t written = systemCalls.write(fd, data.data(), data.size());
+    if (written >= 0)
+        return written;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        waitFor(fd, POLLOUT);
+        return 0;
+    }
+    return errno == EINTR ? 0 : -errno;
+}
+
 } // namespace
 
 int WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
-        const ssize_t written = systemCalls.write(fd, data.data(), data.size());
-        if (written >= 0) {
-            data.remove_prefix(written);
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            waitFor(fd, POLLOUT);
-        } else if (errno != EINTR) {
-            return errno;
-        }
+        const ssize_t written = writeSome(fd, data);
+        if (written < 0)
+            return -written;
+        data.remove_prefix(written);
     }
     return 0;
 }
@@ -44,19 +53,15 @@ int LineOutput::write(std::string_view data) {
             if (lf)
                 now = data.substr(0, lf - data.data() + 1);
         }
-        const ssize_t written = systemCalls.write(fd_, now.data(), now.size());
-        if (written >= 0) {
-            const void* lf = memrchr(now.data(), '\n', written);
-            sinceLineEnd_ = lf ? now.data() + written - static_cast<const char*>(lf) - 1
-                               : sinceLineEnd_ + written;
-            data.remove_prefix(written);
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            waitFor(fd_, POLLOUT);
-        } else if (errno != EINTR) {
-            const int error = errno;
+        const ssize_t written = writeSome(fd_, now);
+        if (written < 0) {
             takeBackCutLine();
-            return error;
+            return -written;
         }
+        const void* lf = memrchr(now.data(), '\n', written);
+        sinceLineEnd_ =
+            lf ? now.data() + written - static_cast<const char*>(lf) - 1 : sinceLineEnd_ + written;
+        data.remove_prefix(written);
     }
     return 0;
 }
