@@ -21,7 +21,8 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
   if [[ $preset == fuzz ]]; then
-    echo "fuzz: $(grep -ho 'Done [0-9]* runs in [0-9]* second(s)' build/fuzz/Testing/Temporary/LastTest.log | tail -1)"
+    grep -ho 'Done [0-9]* runs in [0-9]* second(s)' build/fuzz/Testing/Temporary/LastTest.log |
+      sed 's/^/fuzz: /'
   fi
 done
 

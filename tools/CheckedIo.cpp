@@ -1,40 +1,88 @@
 #include "CheckedIo.h"
 
+#include "StopSignals.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+SystemCalls systemCalls = {::read, ::write, ::poll};
+
 namespace {
 
+// Waits once: an interruption returns, for the caller to look at why before it tries again.
 void waitFor(int fd, short events) {
     pollfd p{fd, events, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    systemCalls.poll(&p, 1, -1);
+}
+
+// One write from the start of data: how many bytes it took (none when it was interrupted, or
+// found no room and waited for it), or -errno.
+ssize_t writeSome(int fd, std::string_view data) {
+    const ssize_t written = systemCalls.write(fd, data.data(), data.size());
+    if (written >= 0)
+        return written;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        waitFor(fd, POLLOUT);
+        return 0;
     }
+    return errno == EINTR ? 0 : -errno;
 }
 
 } // namespace
 
 int WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
-        const ssize_t written = write(fd, data.data(), data.size());
-        if (written >= 0) {
-            data.remove_prefix(written);
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            waitFor(fd, POLLOUT);
-        } else if (errno != EINTR) {
-            return errno;
-        }
+        const ssize_t written = writeSome(fd, data);
+        if (written < 0)
+            return -written;
+        data.remove_prefix(written);
     }
     return 0;
 }
 
+int LineOutput::write(std::string_view data) {
+    while (!data.empty()) {
+        std::string_view now = data;
+        if (StopSignal()) {
+            if (sinceLineEnd_ == 0)
+                return kStopped;
+            const char* lf = static_cast<const char*>(std::memchr(data.data(), '\n', data.size()));
+            if (lf)
+                now = data.substr(0, lf - data.data() + 1);
+        }
+        const ssize_t written = writeSome(fd_, now);
+        if (written < 0) {
+            takeBackCutLine();
+            return -written;
+        }
+        const void* lf = memrchr(now.data(), '\n', written);
+        sinceLineEnd_ =
+            lf ? now.data() + written - static_cast<const char*>(lf) - 1 : sinceLineEnd_ + written;
+        data.remove_prefix(written);
+    }
+    return 0;
+}
+
+void LineOutput::takeBackCutLine() {
+    // Only where the cut line ends the file: one written over an older file's middle is
+    // followed by what was there, which a cut would lose.
+    struct stat file;
+    if (sinceLineEnd_ == 0 || fstat(fd_, &file) != 0 || !S_ISREG(file.st_mode))
+        return;
+    const off_t at = lseek(fd_, 0, SEEK_CUR);
+    const off_t lineEnd = at - static_cast<off_t>(sinceLineEnd_);
+    if (at >= file.st_size && lineEnd >= 0 && ftruncate(fd_, lineEnd) == 0) {
+        lseek(fd_, lineEnd, SEEK_SET);
+        sinceLineEnd_ = 0;
+    }
+}
+
 ssize_t ReadSome(int fd, char* data, size_t size) {
     for (;;) {
-        const ssize_t got = read(fd, data, size);
+        const ssize_t got = systemCalls.read(fd, data, size);
         if (got >= 0)
             return got;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
@@ -47,7 +95,7 @@ ssize_t ReadSome(int fd, char* data, size_t size) {
 bool InputPending(int fd) {
     pollfd p{fd, POLLIN, 0};
     int ready;
-    while ((ready = poll(&p, 1, 0)) < 0 && errno == EINTR) {
+    while ((ready = systemCalls.poll(&p, 1, 0)) < 0 && errno == EINTR) {
     }
     return ready != 0;
 }
@@ -57,14 +105,10 @@ bool InputIsOutput(int input, int output) {
     if (fstat(input, &in) != 0 || fstat(output, &out) != 0 || !S_ISREG(in.st_mode) ||
         in.st_dev != out.st_dev || in.st_ino != out.st_ino)
         return false;
+    // Wherever the output stands: behind the reading point, the answers, longer than their
+    // requests, overtake it and are read back all the same.
     const off_t reading = lseek(input, 0, SEEK_CUR);
-    if (reading < 0 || reading >= in.st_size)
-        return false;
-    const int flags = fcntl(output, F_GETFL);
-    if (flags >= 0 && (flags & O_APPEND))
-        return true;
-    const off_t writing = lseek(output, 0, SEEK_CUR);
-    return writing >= reading;
+    return reading >= 0 && reading < in.st_size;
 }
 
 void Complain(std::string_view message) {

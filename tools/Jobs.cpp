@@ -2,6 +2,7 @@
 
 #include "RequestAnswer.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
@@ -103,10 +104,16 @@ bool Workers::startOne() {
     pthread_attr_t attributes;
     bool started = false;
     if (mprotect(memory, guard, PROT_NONE) == 0 && pthread_attr_init(&attributes) == 0) {
+        // The thread takes none of the signals sent to the program, which it would start
+        // with: a stop signal has to interrupt the thread that reads and writes.
+        sigset_t all, before;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before);
         pthread_t id;
         started = pthread_attr_setstack(&attributes, static_cast<char*>(memory) + guard,
                                         kStackSize) == 0 &&
                   pthread_create(&id, &attributes, &Workers::run, this) == 0;
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         pthread_attr_destroy(&attributes);
         if (started)
             threads_.push_back({id, memory, size});

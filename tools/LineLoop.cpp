@@ -2,6 +2,7 @@
 
 #include "CheckedIo.h"
 #include "Jobs.h"
+#include "StopSignals.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,7 +92,7 @@ class LineStream {
     bool writeAll();
 
     const int input_;
-    const int output_;
+    LineOutput output_;
     int jobs_;
     // The blocks, and how many of them are in use: two until the threads start, and again
     // once they are given up.
@@ -146,6 +147,9 @@ bool LineStream::readBlocks(int& readError) {
         // line it holds little of the next, which is carried over and held twice meanwhile.
         const size_t room = std::min(block.capacity - block.size, kBlockSize);
         const ssize_t got = ReadSome(input_, block.data + block.size, room);
+        // A stop signal ends the reading where it stands; a line read in part is left out.
+        if (StopSignal())
+            return false;
         if (got <= 0) {
             readError = static_cast<int>(-got);
             return true;
@@ -283,10 +287,11 @@ bool LineStream::writeOldest() {
         dropThreads();
         workers_.waitUntilAnswered(block);
     }
-    const int error = block.answers.writeEach(
-        [this](std::string_view piece) { return WriteAll(output_, piece); });
+    const int error =
+        block.answers.writeEach([this](std::string_view piece) { return output_.write(piece); });
     if (error) {
-        ComplainOf("write", error);
+        if (error != LineOutput::kStopped)
+            ComplainOf("write", error);
         return false;
     }
     if (block.outOfMemoryLine) {

@@ -6,6 +6,7 @@
 #include "LocaleSeparator.h"
 #include "Options.h"
 #include "RequestAnswer.h"
+#include "StopSignals.h"
 
 #include <algorithm>
 #include <new>
@@ -38,7 +39,7 @@ constexpr std::string_view kUsage =
     "wrong usage.\n";
 
 int writeOut(std::string_view text) {
-    if (const int error = WriteAll(STDOUT_FILENO, text)) {
+    if (const int error = LineOutput(STDOUT_FILENO).write(text)) {
         ComplainOf("write", error);
         return 1;
     }
@@ -62,9 +63,14 @@ int run(int argc, char** argv) {
         return writeOut("interpolate " INTERPOLATION_VERSION "\n");
 
     const char separator = options.separator ? options.separator : LocaleDecimalSeparator();
-    if (options.numbers.empty())
-        return RunLineLoop(STDIN_FILENO, STDOUT_FILENO, separator,
-                           options.jobs ? options.jobs : processorsAvailable());
+    if (options.numbers.empty()) {
+        StopOnSignals(STDIN_FILENO);
+        const int status = RunLineLoop(STDIN_FILENO, STDOUT_FILENO, separator,
+                                       options.jobs ? options.jobs : processorsAvailable());
+        if (const int signal = StopSignal())
+            EndBySignal(signal);
+        return status;
+    }
     if (options.numbers.size() != kFieldCount) {
         ComplainOfUsage("expected 5 numbers (X1 X X2 Y1 Y2), found " +
                         std::to_string(options.numbers.size()));

@@ -4,7 +4,8 @@
 # Usage: interpolate_test.sh COMMAND... (the program, behind an emulator in a cross build)
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
 # CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
-# under an address-space limit.
+# under an address-space limit; SIGNAL_RUNS, the runs each stop signal gets to a file and to a
+# pipe (default 20).
 set -uo pipefail
 tool=("$@")
 failures=0
@@ -57,6 +58,12 @@ expect negative-without-dashes 2 "" \
     "interpolate: invalid option -- '1'
 interpolate: put '--' before the numbers when the first of them is negative$try" \
     -- "${tool[@]}" -1 0 1 0 1
+expect negative-fraction-without-dashes 2 "" \
+    "interpolate: invalid option -- '.'
+interpolate: put '--' before the numbers when the first of them is negative$try" \
+    -- "${tool[@]}" -.5 0 1 0 1
+# The options end at the first number: a negative one after it is a number.
+expect negative-after-a-number 0 "-1" "" -- "${tool[@]}" -s . 0 -1 1 0 1
 expect separator-prefix 0 "50" "" -- "${tool[@]}" --sep . 0 5 10 0 100
 expect separator-prefix-attached 0 "0,25" "" -- "${tool[@]}" --se=, 0 1 4 0 1
 expect jobs-prefix 0 "0.25" "" -- "${tool[@]}" --j 2 -s . 0 1 4 0 1
@@ -68,9 +75,11 @@ expect long-separator 2 "" "interpolate: the separator must be one byte, not 'ab
 expect one-character-two-bytes 2 "" "interpolate: the separator must be one byte, not '٫' (2 bytes)" \
     -- "${tool[@]}" -s '٫' 0 1 4 0 1
 expect missing-separator 2 "" "interpolate: option requires an argument -- 's'$try" -- "${tool[@]}" -s
+expect empty-separator 2 "" "interpolate: the separator must be one byte, not '' (0 bytes)$try" \
+    -- "${tool[@]}" -s '' 0 1 4 0 1
 expect attached-separator 0 "0,25" "" -- "${tool[@]}" -s, 0 1 4 0 1
 # Separators that would make a result read back as something else, or break the lines.
-for separator in 0 7 + - E e ' ' $'\t' $'\n' $'\r'; do
+for separator in 0 7 9 + - E e ' ' $'\t' $'\n' $'\r'; do
     expect "separator-$(printf %q "$separator")" 2 "" "interpolate: the separator cannot be " \
         -- "${tool[@]}" -s "$separator" 0 1 4 0 1
 done
@@ -78,6 +87,13 @@ expect jobs-attached 0 "0.25" "" -- "${tool[@]}" -j4 -s . 0 1 4 0 1
 expect jobs-zero 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '0'" \
     -- "${tool[@]}" --jobs=0
 expect jobs-not-a-number 2 "" "interpolate: the number of jobs must be" -- "${tool[@]}" -j x
+expect jobs-trailing-text 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '2x'" \
+    -- "${tool[@]}" -j 2x
+expect jobs-most 0 "0.25" "" -- "${tool[@]}" -j 256 -s . 0 1 4 0 1
+expect jobs-beyond-most 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '257'" \
+    -- "${tool[@]}" -j 257
+expect too-many-numbers 2 "" "interpolate: expected 5 numbers (X1 X X2 Y1 Y2), found 6$try" \
+    -- "${tool[@]}" 1 2 3 4 5 6
 expect version 0 "interpolate 1.0.0" "" -- "${tool[@]}" --version
 
 for help in --help --hel; do
@@ -105,11 +121,18 @@ printf '%s\n' 50 "EInvalidOp: Invalid floating point operation" \
     >"$scratch/expected"
 expect_lines stdin-lines "$scratch/expected" "$scratch/in" -s ,
 
-# A field of a million characters is read and quoted back whole.
-{ printf '0\t1\t1\t0\t'; head -c 1000000 /dev/zero | tr '\0' 7; printf 'x\n'; } >"$scratch/big"
-{ printf "EConvertError: '"; head -c 1000000 /dev/zero | tr '\0' 7
-  printf "x' is not a valid floating point value\n"; } >"$scratch/big-expected"
-expect_lines stdin-million-characters "$scratch/big-expected" "$scratch/big" -s ,
+# A field of a million characters is read and quoted back whole, in its place among the
+# answers of the lines around it, in its block and the blocks after it; so is one of 100,000
+# characters, in a block with lines before and after it.
+sevens() { head -c "$1" /dev/zero | tr '\0' 7; }
+{ printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; sevens 100000; printf 'y\n0\t5\t10\t0\t100\n0\t1\t1\t0\t'
+  sevens 1000000; printf 'x\n'; yes $'0\t1\t4\t0\t1' | head -n 30000; } >"$scratch/big"
+{ printf "50\nEConvertError: '"; sevens 100000; printf "y' is not a valid floating point value\n50\n"
+  printf "EConvertError: '"; sevens 1000000; printf "x' is not a valid floating point value\n"
+  yes 0,25 | head -n 30000; } >"$scratch/big-expected"
+for jobs in 1 4; do
+    expect_lines "stdin-million-characters-jobs-$jobs" "$scratch/big-expected" "$scratch/big" -s , -j $jobs
+done
 
 # More short lines than one block answers: none lost, none answered twice.
 yes $'0\t1\t4\t0\t1' | head -n 40000 >"$scratch/short"
@@ -167,6 +190,121 @@ for jobs in 1 4; do
 done
 "${tool[@]}" 0 5 10 0 100 >&- 2>"$scratch/err"
 check args-stdout-closed 1 $? "" "$closed"
+
+# non_blocking FD COMMAND...: runs the command with descriptor FD made non-blocking.
+non_blocking() {
+    python3 -c 'import fcntl, os, sys
+fd = int(sys.argv[1])
+fcntl.fcntl(fd, fcntl.F_SETFL, fcntl.fcntl(fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+os.execvp(sys.argv[2], sys.argv[2:])' "$@"
+}
+# Standard output left non-blocking, into a pipe that the answers fill: each write that finds
+# it full waits for room, and every answer arrives.
+yes $'0\t1\t4\t0\t1' | head -n 200000 >"$scratch/quarters"
+yes 0.25 | head -n 200000 >"$scratch/quarters-expected"
+for jobs in 1 4; do
+    non_blocking 1 "${tool[@]}" -s . -j $jobs <"$scratch/quarters" 2>"$scratch/err" | cat >"$scratch/out"
+    if ! cmp -s "$scratch/quarters-expected" "$scratch/out" || [[ -s $scratch/err ]]; then
+        echo "FAIL non-blocking-stdout-jobs-$jobs: stderr '$(cat "$scratch/err")'," \
+            "$(wc -l <"$scratch/out") lines"
+        failures=$((failures + 1))
+    fi
+done
+rm -f "$scratch/out"
+
+# A write that stops part-way through a line (a limit on the file's size, with SIGXFSZ
+# ignored, as a full disk does) leaves the file at the end of the last whole answer: 102,400
+# bytes hold 5,688 answers of 18 bytes and 16 of the next. Appended to a file, what was there
+# stays.
+third=0.333333333333333
+yes $'0\t1\t3\t0\t1' | head -n 100000 >"$scratch/thirds"
+for jobs in 1 4 default; do
+    jobs_option=(-j "$jobs")
+    [[ $jobs == default ]] && jobs_option=()
+    for redirect in truncate append; do
+        before=""
+        [[ $redirect == append ]] && before=$'earlier line\n'
+        printf %s "$before" >"$scratch/limited"
+        (
+            trap '' XFSZ
+            ulimit -f 100
+            if [[ $redirect == append ]]; then
+                exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >>"$scratch/limited"
+            fi
+            exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >"$scratch/limited"
+        ) 2>"$scratch/err"
+        got_status=$?
+        { printf %s "$before"; yes $third | head -n 5688; } >"$scratch/out"
+        if [[ $got_status != 1 || $(cat "$scratch/err") != "interpolate: write error: File too large" ]] ||
+            ! cmp -s "$scratch/out" "$scratch/limited"; then
+            echo "FAIL file-size-limit-$redirect-jobs-$jobs: status $got_status, stderr" \
+                "'$(cat "$scratch/err")', $(wc -c <"$scratch/limited") bytes ending" \
+                "'$(tail -c 20 "$scratch/limited")'"
+            failures=$((failures + 1))
+        fi
+    done
+done
+rm -f "$scratch/out"
+
+# SIGTERM, SIGINT and SIGHUP at random moments of a run that would not end by itself, to a
+# file and to a pipe, on one thread, four and the default: the output ends on a whole answer
+# and the run by the signal (a shell sees 128 and its number). Each signal comes once the
+# output holds a random number of bytes, up to 2 MB: waited for on the file, read off the
+# pipe. A background job starts with SIGINT ignored, which env puts back to the default.
+signal_runs=${SIGNAL_RUNS:-20}
+mkfifo "$scratch/answers"
+for signal in TERM INT HUP; do
+    status=$((128 + $(kill -l $signal)))
+    for output in file pipe; do
+        for ((run = 0; run < signal_runs; ++run)); do
+            jobs_option=()
+            ((run % 3 == 0)) && jobs_option=(-j 1)
+            ((run % 3 == 1)) && jobs_option=(-j 4)
+            bytes=$(((RANDOM * 32768 + RANDOM) % 2000000 + 1))
+            target=$scratch/signalled
+            [[ $output == pipe ]] && target=$scratch/answers
+            : >"$scratch/signalled"
+            yes $'0\t1\t3\t0\t1' 2>/dev/null |
+                env --default-signal=INT "${tool[@]}" -s . "${jobs_option[@]}" >"$target" \
+                    2>"$scratch/err" &
+            pid=$!
+            if [[ $output == file ]]; then
+                while (($(stat -c %s "$scratch/signalled") < bytes)) && kill -0 $pid 2>/dev/null; do
+                    :
+                done
+                kill -s $signal $pid
+            else
+                { head -c $bytes && kill -s $signal $pid && cat; } <"$scratch/answers" \
+                    >"$scratch/signalled"
+            fi
+            wait $pid 2>/dev/null
+            got_status=$?
+            if [[ $got_status != "$status" || -s $scratch/err ]] ||
+                [[ -s $scratch/signalled && $(tail -c 1 "$scratch/signalled") != "" ]] ||
+                grep -qvx $third "$scratch/signalled"; then
+                echo "FAIL signal-$signal-to-$output-${jobs_option[*]:-default}: after $bytes bytes," \
+                    "status $got_status, stderr '$(cat "$scratch/err")', ending" \
+                    "'$(tail -c 20 "$scratch/signalled")'"
+                failures=$((failures + 1))
+                break
+            fi
+        done
+    done
+done
+
+# A stop signal ignored from the start stays ignored (nohup's SIGHUP): sent between two
+# lines, the run goes on to the end of its input.
+rm -f "$scratch/out"
+(trap '' HUP && exec "${tool[@]}" -s . <"$scratch/answers" >"$scratch/out" 2>"$scratch/err") &
+pid=$!
+{
+    printf '0\t5\t10\t0\t100\n'
+    until [[ -s $scratch/out ]] || ! kill -0 $pid 2>/dev/null; do :; done
+    kill -s HUP $pid
+    printf '1\t2\t3\t10\t30\n'
+} >"$scratch/answers"
+wait $pid
+check hup-ignored-from-the-start 0 $? $'50\n20' ""
 
 # Every read is checked: a directory, a closed standard input, a disk failing part-way, after
 # whose failure the answers to the whole lines before it are written and the cut line is not.
@@ -243,37 +381,56 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     rm -f "$scratch/out"
 fi
 
-# Its own output as input is refused, before anything is read or written, when the answers
-# would land in the input still to be read: appended to it, or written where reading starts.
-# An empty file has nothing to read back.
-for redirect in append read-write empty; do
-    cp "$scratch/three" "$scratch/own"
-    [[ $redirect == empty ]] && : >"$scratch/own"
-    cp "$scratch/own" "$scratch/own-before"
-    if [[ $redirect == read-write ]]; then
-        "${tool[@]}" -s . <"$scratch/own" 1<>"$scratch/own" 2>"$scratch/err"
-    else
-        "${tool[@]}" -s . <"$scratch/own" >>"$scratch/own" 2>"$scratch/err"
-    fi
-    got_status=$?
-    status=1 err="interpolate: input file is output file"
-    [[ $redirect == empty ]] && status=0 err=""
-    if [[ $got_status != "$status" || $(cat "$scratch/err") != "$err" ]] ||
-        ! cmp -s "$scratch/own-before" "$scratch/own"; then
-        echo "FAIL input-is-output-$redirect: status $got_status, stderr '$(cat "$scratch/err")'"
-        failures=$((failures + 1))
-    fi
+# Its own output as input is refused as cat refuses it: standard output the file standard
+# input reads, while input is left to read, wherever the output stands (appended, at the
+# reading point, behind it once a header is read off); before anything is read or written,
+# on every jobs count. An empty file, one truncated by the redirection (`> f`) or one read to
+# its end has nothing to read back, and the run goes on as cat's does.
+own_output() {
+    case $1 in
+    append) "${tool[@]}" "${@:2}" <"$scratch/own" >>"$scratch/own" ;;
+    read-write) "${tool[@]}" "${@:2}" <"$scratch/own" 1<>"$scratch/own" ;;
+    behind-reading) (read -r header && "${tool[@]}" "${@:2}" 1<>"$scratch/own") <"$scratch/own" ;;
+    truncate) "${tool[@]}" "${@:2}" <"$scratch/own" >"$scratch/own" ;;
+    read-to-end) (cat >/dev/null && "${tool[@]}" "${@:2}" >>"$scratch/own") <"$scratch/own" ;;
+    esac
+}
+for jobs in 1 4 default; do
+    jobs_option=(-j "$jobs")
+    [[ $jobs == default ]] && jobs_option=()
+    for row in "append 1 three" "read-write 1 three" "behind-reading 1 three" "append 0 empty" \
+        "truncate 0 empty" "read-to-end 0 three"; do
+        read -r redirect status after <<<"$row"
+        cp "$scratch/three" "$scratch/own"
+        [[ $redirect == append && $after == empty ]] && : >"$scratch/own"
+        cp "$scratch/own" "$scratch/own-before"
+        own_output "$redirect" -s . "${jobs_option[@]}" 2>"$scratch/err"
+        got_status=$?
+        err="interpolate: input file is output file"
+        [[ $status == 0 ]] && err=""
+        [[ $after == empty ]] && : >"$scratch/own-before"
+        if [[ $got_status != "$status" || $(cat "$scratch/err") != "$err" ]] ||
+            ! cmp -s "$scratch/own-before" "$scratch/own"; then
+            echo "FAIL input-is-output-$redirect-$after-jobs-$jobs: status $got_status," \
+                "stderr '$(cat "$scratch/err")', file '$(head -c 100 "$scratch/own")'"
+            failures=$((failures + 1))
+        fi
+    done
 done
 
-# A co-process writes a line and waits for its answer before it writes the next.
-for jobs in 1 4; do
-    coproc answering { "${tool[@]}" -s . -j $jobs; }
+# A co-process writes a line and waits for its answer before it writes the next; also with
+# standard input left non-blocking, where a read finds no input yet and waits for it.
+for variant in 1 4 "4 non-blocking"; do
+    read -r jobs blocking <<<"$variant"
+    wrapper=()
+    [[ -n $blocking ]] && wrapper=(non_blocking 0)
+    coproc answering { "${wrapper[@]}" "${tool[@]}" -s . -j $jobs; }
     to=${answering[1]}
     from=${answering[0]}
     while read -r request expected; do
         printf '%s\n' "${request//,/$'\t'}" >&"$to"
         if ! read -r -t 10 answer <&"$from" || [[ $answer != "$expected" ]]; then
-            echo "FAIL co-process-jobs-$jobs: '$request' gave '${answer:-(nothing in 10 s)}'"
+            echo "FAIL co-process-jobs-${variant// /-}: '$request' gave '${answer:-(nothing in 10 s)}'"
             failures=$((failures + 1))
             break
         fi

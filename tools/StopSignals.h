@@ -1,0 +1,16 @@
+#pragma once
+
+// SIGTERM, SIGINT and SIGHUP end a run of standard input cleanly: reading stops, the line
+// being written is finished, so that the output ends on a whole answer, and the program then
+// ends by the signal itself, with the status a shell expects of it (143, 130, 129). A second
+// signal ends it at once, should the output not take the rest of that line.
+
+// Catches the three signals, except those ignored from the start (nohup's SIGHUP, a
+// background job's SIGINT), which stay ignored. `input` is the descriptor read from.
+void StopOnSignals(int input);
+
+// The signal that asked the run to stop, or 0.
+int StopSignal();
+
+// Ends the program by the signal, with its default action.
+[[noreturn]] void EndBySignal(int signal);
