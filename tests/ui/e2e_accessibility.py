@@ -14,9 +14,7 @@ every wait is bounded.
 """
 
 import collections
-import sys
 import time
-import traceback
 
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, children,
                              control, find, has_state, main, press, text_of, type_into,
@@ -165,13 +163,8 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
 
 
 def inside(program, scratch):
-    try:
-        with Desktop(scratch) as desktop:
-            return drive(desktop, program)
-    except Exception as failure:
-        traceback.print_exc()
-        print(f"accessibility: FAILED: {failure!r}", file=sys.stderr)
-        return 1
+    with Desktop(scratch) as desktop:
+        drive(desktop, program)
 
 
 def drive(desktop, program):
@@ -224,11 +217,9 @@ def drive(desktop, program):
         code = app.wait(timeout=WAIT)
         if code != 0:
             raise Failure(f"exit code {code}")
-        print("accessibility: passed")
-        return 0
     finally:
         heard.close()
 
 
 if __name__ == "__main__":
-    main(inside, __doc__)
+    main("accessibility", inside, __doc__)

@@ -18,8 +18,6 @@ import itertools
 import os
 import re
 import subprocess
-import sys
-import traceback
 
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, client_window,
                              control, end_group, find, has_state, main, press, text_of, wait_for)
@@ -178,12 +176,6 @@ def inside(program, scratch):
             server.terminate()
             if server.wait(timeout=WAIT) != 0:
                 raise Failure(f"speech-dispatcher ended with {server.returncode}")
-            print("screen reader: passed")
-            return 0
-    except Exception as failure:
-        traceback.print_exc()
-        print(f"screen reader: FAILED: {failure!r}", file=sys.stderr)
-        return 1
     finally:
         end_group(orca)
         end_group(server)
@@ -253,4 +245,4 @@ def check_speech(lines):
 
 
 if __name__ == "__main__":
-    main(inside, __doc__)
+    main("screen reader", inside, __doc__)

@@ -10,7 +10,6 @@ out, and every wait is bounded.
 """
 
 import signal
-import sys
 
 from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
                              client_window, control, find, has_state, main, motif_hint,
@@ -21,12 +20,9 @@ SCREEN = (1280, 1024)
 
 
 def inside(program, scratch):
-    try:
-        with Desktop(scratch) as desktop:
-            return drive(desktop.launch(program)) or scaled_whole_on_screen(desktop, program)
-    except Exception as failure:
-        print(f"e2e: FAILED: {failure!r}", file=sys.stderr)
-        return 1
+    with Desktop(scratch) as desktop:
+        drive(desktop.launch(program))
+        scaled_whole_on_screen(desktop, program)
 
 
 def drive(app):
@@ -78,8 +74,6 @@ def drive(app):
     code = app.wait(timeout=WAIT)
     if code != 0:
         raise Failure(f"exit code {code}")
-    print("e2e: passed")
-    return 0
 
 
 def scaled_whole_on_screen(desktop, program):
@@ -105,8 +99,7 @@ def scaled_whole_on_screen(desktop, program):
     code = app.wait(timeout=WAIT)
     if code != 0:
         raise Failure(f"the scaled window's exit code {code}")
-    return 0
 
 
 if __name__ == "__main__":
-    main(inside, __doc__)
+    main("e2e", inside, __doc__)
