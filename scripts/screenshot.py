@@ -23,30 +23,25 @@ SETTLE = 0.5  # seconds for the last repaint to reach the screen
 
 
 def inside(program, output, scratch):
-    try:
-        with Desktop(scratch) as desktop:
-            desktop.launch(program)
-            window = wait_for("the main window", client_window)
-            root = accessible_application()
-            for name, text in REQUEST.items():
-                type_into(control(root, "text", name), text)
-            interpolate = control(root, "push button", "Интерполяция")
-            press(interpolate)
-            result = control(root, "label", "Результат")
-            wait_for(f"the result {RESULT}", lambda: text_of(result) == RESULT)
-            # The focus where a click leaves it, not in a field whose caret blinks.
-            interpolate.queryComponent().grabFocus()
-            time.sleep(SETTLE)
-            # Without the time chunks the picture changes only when the window does.
-            subprocess.run(["import", "-window", window, "-frame", "-strip",
-                            "-define", "png:exclude-chunks=date,time", output],
-                           check=True, timeout=WAIT)
-        print(f"screenshot: wrote {output}")
-        return 0
-    except Exception as failure:
-        print(f"screenshot: FAILED: {failure!r}", file=sys.stderr)
-        return 1
+    with Desktop(scratch) as desktop:
+        desktop.launch(program)
+        window = wait_for("the main window", client_window)
+        root = accessible_application()
+        for name, text in REQUEST.items():
+            type_into(control(root, "text", name), text)
+        interpolate = control(root, "push button", "Интерполяция")
+        press(interpolate)
+        result = control(root, "label", "Результат")
+        wait_for(f"the result {RESULT}", lambda: text_of(result) == RESULT)
+        # The focus where a click leaves it, not in a field whose caret blinks.
+        interpolate.queryComponent().grabFocus()
+        time.sleep(SETTLE)
+        # Without the time chunks the picture changes only when the window does.
+        subprocess.run(["import", "-window", window, "-frame", "-strip",
+                        "-define", "png:exclude-chunks=date,time", output],
+                       check=True, timeout=WAIT)
+    print(f"screenshot: wrote {output}")
 
 
 if __name__ == "__main__":
-    main(inside, __doc__, arguments=2)
+    main("screenshot", inside, __doc__, arguments=2)

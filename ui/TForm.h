@@ -15,28 +15,14 @@ class WindowFrame;
 // round it (UndecoratedHint.h): the form draws its own caption bar and sizable border
 // (WindowFrame.h), inside its outer frame as the description places it, so that the client
 // area is the same on every desktop. The form scales its design to the screen's resolution
-// (FormScaling.h), moves the focus by the tab order and catches every failure of a click
-// handler, reporting it through ExceptionRaised.
+// (FormScaling.h) and moves the focus by the tab order. A button's click reaches the form as
+// a ClickNotification, and the form runs its handler inside a try block (dispatchClick), so
+// that a failure of the core is caught before it can reach Qt's event loop and reported
+// through ExceptionRaised once the handler is left.
 //
 // The description sets the window's properties and its client area, a single widget holding
 // the controls, each windowed control with a "TabOrder" property; the derived class calls
 // Loaded() once its description is set up.
-//
-// A click and its failure take this path, the one place it is told whole:
-//  1. A TButton is clicked, by the mouse, Space, Enter (TButton::keyPressEvent) or assistive
-//     technology; each ends in QAbstractButton::clicked, on which the button sends its window
-//     a ClickNotification (TButton::notifyWindow).
-//  2. The form's event() receives the notification and calls the button's Click(), inside a
-//     try block (dispatchClick).
-//  3. Click() emits OnClick, which the description binds to the handler by name: uic writes
-//     that connection in setupUi (e.g. Button4's OnClick to TForm1::Button4Click), and a
-//     misspelt name is only a run-time warning.
-//  4. The handler runs; a failure of the core (an Exception) unwinds out of it, through the
-//     direct signal call, back into dispatchClick, which catches it before it can reach Qt's
-//     event loop, and, the handler left, emits ExceptionRaised with the failure's message.
-//  5. TApplication, which connected ExceptionRaised when it created the form, shows the
-//     message in the error box (ErrorBox.h: the period appended, the title as caption), then
-//     gives the focus back; the loop goes on and the window is as the handler left it.
 class TForm : public QWidget {
     Q_OBJECT
     // The outer frame, caption bar and border included, at which the window opens, kept whole

@@ -1,12 +1,6 @@
 #pragma once
 
-// The end of the program once its message loop is over, on Wayland.
-//
-// Qt's Wayland client (6.4) can hang as the application object takes its connection down: it
-// stops its two event threads one after the other, and should the first stop while a read it
-// was handed is still prepared, the second waits in that read for ever. Under load this kept
-// one program in a few from ending on SIGTERM. Once the loop is over there is nothing left to
-// save, and the compositor frees the window when the connection closes, so on Wayland the
-// program ends there with `code`, leaving the application object as it is. Elsewhere this
-// returns, and the program ends as usual.
+// The end of the program once its message loop is over. On Wayland it ends there with `code`,
+// leaving the application object as it is: Qt 6.4's Wayland client can hang taking its
+// connection down, and nothing is left to save. Elsewhere this returns.
 void EndNowOnWayland(int code);

@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 WAIT = 20  # seconds for anything the program or the desktop does
 TITLE = "Интерполяция"
@@ -175,12 +176,26 @@ def outside(script, arguments, timeout=6 * WAIT):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
-def main(inside, usage, arguments=1, timeout=6 * WAIT):
+def reported(name, checks, *arguments):
+    """Runs `checks(*arguments)` and gives the script's exit status: 0, after "NAME: passed",
+    when they return; 1, after the traceback and "NAME: FAILED: ..." on standard error, when
+    they raise."""
+    try:
+        checks(*arguments)
+    except Exception as failure:
+        traceback.print_exc()
+        print(f"{name}: FAILED: {failure!r}", file=sys.stderr)
+        return 1
+    print(f"{name}: passed")
+    return 0
+
+
+def main(name, inside, usage, arguments=1, timeout=6 * WAIT):
     """The entry of a driver script: `inside(*arguments, scratch)` runs in the session, for
-    at most `timeout` seconds."""
+    at most `timeout` seconds, and is reported under `name`."""
     args = sys.argv[1:]
     if len(args) == arguments + 2 and args[-2] == "--inside":
-        sys.exit(inside(*args[:-2], args[-1]))
+        sys.exit(reported(name, inside, *args[:-2], args[-1]))
     if len(args) != arguments:
         sys.exit(usage)
     sys.exit(outside(sys.argv[0], args, timeout))

@@ -16,9 +16,7 @@ starts is ended on the way out, and every wait is bounded.
 """
 
 import collections
-import sys
 import time
-import traceback
 
 import subprocess
 
@@ -191,13 +189,8 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
 
 
 def inside(program, scratch):
-    try:
-        with Desktop(scratch) as desktop:
-            return drive(desktop, program)
-    except Exception as failure:
-        traceback.print_exc()
-        print(f"accessibility: FAILED: {failure!r}", file=sys.stderr)
-        return 1
+    with Desktop(scratch) as desktop:
+        drive(desktop, program)
 
 
 def drive(desktop, program):
@@ -275,11 +268,9 @@ def drive(desktop, program):
         code = app.wait(timeout=WAIT)
         if code != 0:
             raise Failure(f"exit code {code}")
-        print("accessibility: passed")
-        return 0
     finally:
         heard.close()
 
 
 if __name__ == "__main__":
-    main(inside, __doc__)
+    main("accessibility", inside, __doc__)

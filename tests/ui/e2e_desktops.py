@@ -24,9 +24,7 @@ out, and every wait is bounded.
 import re
 import signal
 import subprocess
-import sys
 import threading
-import traceback
 
 from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
                              caught_signals, children, client_window, control, find,
@@ -397,19 +395,12 @@ def check_signals(desktop, program):
 
 
 def inside(program, scratch):
-    try:
-        for manager in WINDOW_MANAGERS:
-            with Desktop(scratch, window_manager=manager) as desktop:
-                check_window_manager(desktop, program)
-        with Desktop(scratch, window_manager="metacity") as desktop:
-            check_signals(desktop, program)
-        print("desktops: passed")
-        return 0
-    except Exception as failure:
-        traceback.print_exc()
-        print(f"desktops: FAILED: {failure!r}", file=sys.stderr)
-        return 1
+    for manager in WINDOW_MANAGERS:
+        with Desktop(scratch, window_manager=manager) as desktop:
+            check_window_manager(desktop, program)
+    with Desktop(scratch, window_manager="metacity") as desktop:
+        check_signals(desktop, program)
 
 
 if __name__ == "__main__":
-    main(inside, __doc__, timeout=30 * WAIT)
+    main("desktops", inside, __doc__, timeout=30 * WAIT)

@@ -27,8 +27,6 @@ import itertools
 import os
 import re
 import subprocess
-import sys
-import traceback
 
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, client_window,
                              control, end_group, find, has_state, main, press, text_of, wait_for,
@@ -257,12 +255,6 @@ def inside(program, setup, scratch):
             server.terminate()
             if server.wait(timeout=WAIT) != 0:
                 raise Failure(f"speech-dispatcher ended with {server.returncode}")
-            print(f"screen reader: passed on {setup}")
-            return 0
-    except Exception as failure:
-        traceback.print_exc()
-        print(f"screen reader: FAILED: {failure!r}", file=sys.stderr)
-        return 1
     finally:
         end_group(orca)
         end_group(server)
@@ -337,4 +329,4 @@ def check_speech(lines):
 
 
 if __name__ == "__main__":
-    main(inside, __doc__, arguments=2)
+    main("screen reader", inside, __doc__, arguments=2)

@@ -24,11 +24,10 @@ import signal
 import subprocess
 import sys
 import tempfile
-import traceback
 
 from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, caught_signals,
-                             end_group, end_process, geometry, motif_hint, outer_frame, wait_for,
-                             xprop)
+                             end_group, end_process, geometry, motif_hint, outer_frame, reported,
+                             wait_for, xprop)
 
 SOCKET = "interpolation-wayland"
 MUTTER_SOCKET = "interpolation-mutter"
@@ -310,16 +309,15 @@ def main(arguments):
     os.chmod(scratch, 0o700)
     weston = None
     started = []
-    try:
+
+    def checks():
+        nonlocal weston
         weston, display = start_weston(scratch)
         drive(arguments[0], scratch, display, started)
         check_mutter(arguments[0], scratch, started)
-        print("wayland: passed")
-        return 0
-    except Exception as failure:
-        traceback.print_exc()
-        print(f"wayland: FAILED: {failure!r}", file=sys.stderr)
-        return 1
+
+    try:
+        return reported("wayland", checks)
     finally:
         for app in started:
             end_process(app.process)

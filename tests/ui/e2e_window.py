@@ -12,7 +12,6 @@ starts is ended on the way out, and every wait is bounded.
 
 import signal
 import subprocess
-import sys
 
 from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
                              client_window, control, find, geometry, has_state, main,
@@ -24,13 +23,10 @@ AT_144_DPI = (603, 563, 600, 420)
 
 
 def inside(program, scratch):
-    try:
-        with Desktop(scratch) as desktop:
-            return (drive(desktop.launch(program)) or scaled_whole_on_screen(desktop, program)
-                    or at_144_dpi(desktop, program))
-    except Exception as failure:
-        print(f"e2e: FAILED: {failure!r}", file=sys.stderr)
-        return 1
+    with Desktop(scratch) as desktop:
+        drive(desktop.launch(program))
+        scaled_whole_on_screen(desktop, program)
+        at_144_dpi(desktop, program)
 
 
 def drive(app):
@@ -82,8 +78,6 @@ def drive(app):
     code = app.wait(timeout=WAIT)
     if code != 0:
         raise Failure(f"exit code {code}")
-    print("e2e: passed")
-    return 0
 
 
 def scaled_whole_on_screen(desktop, program):
@@ -109,7 +103,6 @@ def scaled_whole_on_screen(desktop, program):
     code = app.wait(timeout=WAIT)
     if code != 0:
         raise Failure(f"the scaled window's exit code {code}")
-    return 0
 
 
 def at_144_dpi(desktop, program):
@@ -127,8 +120,7 @@ def at_144_dpi(desktop, program):
     code = app.wait(timeout=WAIT)
     if code != 0:
         raise Failure(f"the exit code at 144 dpi {code}")
-    return 0
 
 
 if __name__ == "__main__":
-    main(inside, __doc__)
+    main("e2e", inside, __doc__)
