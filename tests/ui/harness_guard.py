@@ -87,19 +87,13 @@ def scripts_fail_on_a_warning(program, scratch):
 
 
 def inside(program, scratch):
-    try:
-        printed_at_the_end(scratch)
-        allowed_lines(scratch)
-        on_x_display()
-        print("harness: a line at the end and a line allowed in part fail; on_x_display.py "
-              "passes on the status")
-        scripts_fail_on_a_warning(program, scratch)
-        print("harness: passed")
-        return 0
-    except Failure as failure:
-        print(f"harness: FAILED: {failure}", file=sys.stderr)
-        return 1
+    printed_at_the_end(scratch)
+    allowed_lines(scratch)
+    on_x_display()
+    print("harness: a line at the end and a line allowed in part fail; on_x_display.py "
+          "passes on the status")
+    scripts_fail_on_a_warning(program, scratch)
 
 
 if __name__ == "__main__":
-    main(inside, __doc__, timeout=30 * WAIT)
+    main("harness", inside, __doc__, timeout=30 * WAIT)
