@@ -2,11 +2,11 @@
 
 #include "RequestAnswer.h"
 
-#include <cstdlib>
 #include <malloc.h>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -18,36 +18,48 @@ constexpr size_t kStackSize = 256 * 1024;
 } // namespace
 
 Block::~Block() {
-    std::free(data);
+    release();
 }
 
 bool Block::reserve(size_t wanted) {
     if (wanted <= capacity)
         return true;
-    // realloc moves a large block by remapping its pages, not by copying them, so growing
-    // for a long line never holds the line twice.
-    char* grown = static_cast<char*>(std::realloc(data, wanted));
-    if (!grown)
+    const size_t page = sysconf(_SC_PAGESIZE);
+    wanted = (wanted + page - 1) / page * page;
+    // A mapping grows by moving its pages, not by copying them, so growing for a long line
+    // never holds the line twice.
+    void* grown =
+        data ? mremap(data, capacity, wanted, MREMAP_MAYMOVE)
+             : mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (grown == MAP_FAILED)
         return false;
-    data = grown;
+    data = static_cast<char*>(grown);
     capacity = wanted;
     return true;
 }
 
 void Block::shrink(size_t wanted) {
+    const size_t page = sysconf(_SC_PAGESIZE);
+    wanted = (wanted + page - 1) / page * page;
     if (capacity <= wanted || size > wanted)
         return;
-    if (char* shrunk = static_cast<char*>(std::realloc(data, wanted))) {
-        data = shrunk;
+    if (munmap(data + wanted, capacity - wanted) == 0)
         capacity = wanted;
-    }
 }
 
 void Block::release() {
-    std::free(data);
+    if (data)
+        munmap(data, capacity);
     data = nullptr;
     size = capacity = searched = 0;
     answers.release();
+}
+
+void Block::swapBytes(Block& other) {
+    std::swap(data, other.data);
+    std::swap(size, other.size);
+    std::swap(capacity, other.capacity);
+    std::swap(searched, other.searched);
 }
 
 void AnswerBlock(Block& block, char separator) {

@@ -16,8 +16,8 @@
 constexpr long kBlockLines = 16384;
 
 // A stretch of standard input read in one go, the whole lines in it answered together.
-// Its bytes are held in memory of its own (malloc), which can grow in place for a long
-// line and reports running out instead of throwing.
+// Its bytes are held in pages mapped for it alone, which grow by remapping, never copied
+// nor held twice, for a long line, and report running out instead of throwing.
 struct Block {
     Block() = default;
     Block(const Block&) = delete;
@@ -30,6 +30,8 @@ struct Block {
     void shrink(size_t capacity);
     // Gives back all its memory, that of its answers too.
     void release();
+    // Trades bytes, size and capacity with the other block: a buffer passed on whole.
+    void swapBytes(Block& other);
 
     char* data = nullptr;
     size_t size = 0;

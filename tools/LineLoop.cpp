@@ -56,7 +56,11 @@ void complainOutOfMemory(long line) {
     Complain(std::string_view(message, out - message));
 }
 
+// A block grown for a long line counts as the whole budget: it is in flight alone, as one
+// thread holds it, so that the threads need no memory beyond what one thread needs for it.
 size_t costOf(const Block& block) {
+    if (block.capacity > kBlockSize)
+        return kInFlightBudget;
     return block.capacity + (block.end - block.begin) + kAnswerAllowance;
 }
 
@@ -82,7 +86,10 @@ class LineStream {
     Block& filling() { return *ring_[(oldest_ + inFlight_) % ringSize_]; }
 
     bool readBlocks(int& readError);
+    bool grow(Block& block);
+    void keepLargeBytes(Block& block);
     bool reserve(Block& block, size_t capacity, size_t keepInFlight = 0);
+    void releaseIdle();
     void dropThreads();
     bool handIn(size_t cut, bool moreToCome);
     bool writeOldest();
@@ -103,6 +110,11 @@ class LineStream {
     size_t inFlightCost_ = 0;
     long nextLine_ = 1;
     bool atStart_ = true;
+    // The largest buffer a written block of a long line gave back, kept for the next long
+    // line: its pages are then in memory already, where new ones would each be faulted in
+    // and zeroed, which costs more than reading the line. One only, so that the memory held
+    // stays that of the longest line.
+    Block spare_;
 };
 
 int LineStream::run() {
@@ -133,15 +145,8 @@ int LineStream::run() {
 bool LineStream::readBlocks(int& readError) {
     for (;;) {
         Block& block = filling();
-        if (block.size == block.capacity) {
-            // A line longer than the block so far: the block grows to hold it whole, once
-            // the lines before it are out of the way when it would take more than their share.
-            const size_t wanted = 2 * block.capacity;
-            if (inFlightCost_ + wanted > kInFlightBudget && !writeAll())
-                return false;
-            if (!reserve(block, wanted))
-                return false;
-        }
+        if (block.size == block.capacity && !grow(block))
+            return false;
         // A grown block is read a block's size at a time, so that past the end of its long
         // line it holds little of the next, which is carried over and held twice meanwhile.
         const size_t room = std::min(block.capacity - block.size, kBlockSize);
@@ -168,11 +173,48 @@ bool LineStream::readBlocks(int& readError) {
     }
 }
 
+// A line longer than the block so far: the block grows to hold it whole, once the lines
+// before it are out of the way, as one thread has them before it reads on. It takes the spare
+// buffer when that is larger, else grows by an eighth (a block at least), so that a line takes
+// little more address space than its length. False when the run must stop.
+bool LineStream::grow(Block& block) {
+    const size_t wanted = block.capacity + std::max(block.capacity / 8, kBlockSize);
+    if (!writeAll())
+        return false;
+    // Looked at only now: the blocks written may have given up the spare for want of memory.
+    if (spare_.capacity >= wanted) {
+        std::memcpy(spare_.data, block.data, block.size);
+        spare_.size = block.size;
+        spare_.searched = block.searched;
+        block.swapBytes(spare_);
+        spare_.release();
+        return true;
+    }
+    return reserve(block, wanted);
+}
+
+// A written block that held a long line gives its buffer to the spare, or back to the
+// system when the spare is as large, and takes a block's size again when it is next filled.
+void LineStream::keepLargeBytes(Block& block) {
+    if (block.capacity <= kBlockSize)
+        return;
+    Block unused;
+    if (block.capacity > spare_.capacity) {
+        unused.swapBytes(spare_);
+        spare_.swapBytes(block);
+    } else {
+        unused.swapBytes(block);
+    }
+}
+
 // Makes room for capacity bytes in the block. When memory runs short, what the threads hold
 // is given up, their stacks first and then the blocks in flight but the newest keepInFlight,
 // and one thread answers from then on, as with --jobs 1. False when the run must stop:
 // memory ran out even so, or a write failed; either is reported.
 bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
+    if (block.reserve(capacity))
+        return true;
+    spare_.release();
     if (block.reserve(capacity))
         return true;
     dropThreads();
@@ -185,13 +227,20 @@ bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
     while (inFlight_ > keepInFlight)
         if (!writeOldest())
             return false;
-    for (std::unique_ptr<Block>& other : ring_)
-        if (other.get() != &block && other->size == 0)
-            other->release();
+    releaseIdle();
     if (block.reserve(capacity))
         return true;
     complainOutOfMemory(nextLine_);
     return false;
+}
+
+// Gives back the memory of the blocks that hold no input, and the spare: the next block is
+// then made anew, as one thread does once memory runs short.
+void LineStream::releaseIdle() {
+    spare_.release();
+    for (std::unique_ptr<Block>& block : ring_)
+        if (block->size == 0)
+            block->release();
 }
 
 // Gives up the threads and what they hold: from here on the lines are answered on this
@@ -279,8 +328,10 @@ bool LineStream::writeOldest() {
     workers_.waitUntilAnswered(block);
     if (block.outOfMemoryLine && block.onThread) {
         // What ran short may be the memory the threads hold, not what the line needs: the
-        // block is answered again without them.
+        // block is answered again without them, and without the blocks one thread would not
+        // hold.
         dropThreads();
+        releaseIdle();
         workers_.waitUntilAnswered(block);
     }
     const int error = block.answers.writeEach(
@@ -296,9 +347,9 @@ bool LineStream::writeOldest() {
     inFlightCost_ -= costOf(block);
     block.answers.clear();
     block.size = 0;
-    // A block that held a long line gives its memory back at once, not when its turn in the
+    // A block that held a long line gives its buffer up at once, not when its turn in the
     // ring comes round again.
-    block.shrink(kBlockSize);
+    keepLargeBytes(block);
     oldest_ = (oldest_ + 1) % ringSize_;
     --inFlight_;
     if (ringSize_ > 2 && inFlight_ == 0 && !workers_.threaded())
@@ -335,12 +386,6 @@ bool LineStream::writeAll() {
 } // namespace
 
 int RunLineLoop(int input, int output, char separator, int jobs) {
-#ifdef M_MMAP_THRESHOLD
-    // Long lines' buffers stay mapped on their own, so that they grow by remapping and go
-    // back to the system when freed. The C library would otherwise raise the threshold past
-    // the first long line freed, and take the next from the heap, copied as it grows.
-    mallopt(M_MMAP_THRESHOLD, 2 * kBlockSize);
-#endif
     if (InputIsOutput(input, output)) {
         Complain("input file is output file");
         return 1;

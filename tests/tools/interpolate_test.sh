@@ -202,7 +202,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
         # Here the line fits, and the message quoting it does not.
-        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 90000000 /dev/zero | tr '\0' 7
+        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
           printf '\n0\t5\t10\t0\t100\n'; } |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "message-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
