@@ -211,34 +211,46 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     # Threads give way to a limit on address space: under whatever limit one thread
     # finishes, as many as the processors (the default) or 256 finish too, with the same
     # answers and nothing said. The least limit of one thread is found by halving; the
-    # others may take a few pages more (the wider ring's bookkeeping, the heap as the
-    # threads leave it), well below one block.
+    # others may take a little more (the wider ring's bookkeeping, the heap as the threads
+    # leave it): a few pages on short lines, less than a megabyte with a long line among them,
+    # which a thread's failure to quote gives back to one thread answering from that line on.
     yes $'0\t5\t10\t0\t100' | head -n 600000 >"$scratch/many-short"
     yes 50 | head -n 600000 >"$scratch/many-short-expected"
+    { yes $'0\t5\t10\t0\t100' | head -n 500000; printf '0\t1\t1\t0\t'
+      head -c 30000000 /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 500000
+    } >"$scratch/long-among-short"
+    { yes 50 | head -n 500000; printf "EConvertError: '"; head -c 30000000 /dev/zero | tr '\0' 7
+      printf "x' is not a valid floating point value\n"; yes 50 | head -n 500000
+    } >"$scratch/long-among-short-expected"
+    # finishes_under INPUT LIMIT ARGS...: the answers to INPUT whole under LIMIT KiB.
     finishes_under() {
-        local limit=$1
-        shift
-        (ulimit -v "$limit" && exec "${tool[@]}" -s . "$@") <"$scratch/many-short" \
+        local input=$1 limit=$2
+        shift 2
+        (ulimit -v "$limit" && exec "${tool[@]}" -s . "$@") <"$scratch/$input" \
             >"$scratch/out" 2>"$scratch/err" &&
-            cmp -s "$scratch/out" "$scratch/many-short-expected" && [[ ! -s $scratch/err ]]
+            cmp -s "$scratch/out" "$scratch/$input-expected" && [[ ! -s $scratch/err ]]
     }
-    if ! finishes_under 80000; then
+    if ! finishes_under many-short 80000; then
         echo "FAIL short-lines-in-80-mb: status, stderr '$(head -c 200 "$scratch/err")'"
         failures=$((failures + 1))
     fi
-    low=2000
-    high=80000
-    while ((high - low > 16)); do
-        middle=$(((low + high) / 2))
-        if finishes_under $middle -j 1; then high=$middle; else low=$middle; fi
-    done
-    for jobs in default 256; do
-        jobs_option=(-j "$jobs")
-        [[ $jobs == default ]] && jobs_option=()
-        if ! finishes_under $((high + 64)) "${jobs_option[@]}"; then
-            echo "FAIL jobs-$jobs-under-the-limit-of-jobs-1: $((high + 64)) KiB, stderr '$(head -c 200 "$scratch/err")'"
-            failures=$((failures + 1))
-        fi
+    for input in many-short:64 long-among-short:1024; do
+        margin=${input#*:}
+        input=${input%:*}
+        low=2000
+        high=200000
+        while ((high - low > 16)); do
+            middle=$(((low + high) / 2))
+            if finishes_under "$input" $middle -j 1; then high=$middle; else low=$middle; fi
+        done
+        for jobs in default 256; do
+            jobs_option=(-j "$jobs")
+            [[ $jobs == default ]] && jobs_option=()
+            if ! finishes_under "$input" $((high + margin)) "${jobs_option[@]}"; then
+                echo "FAIL $input-jobs-$jobs-under-the-limit-of-jobs-1: $((high + margin)) KiB, stderr '$(head -c 200 "$scratch/err")'"
+                failures=$((failures + 1))
+            fi
+        done
     done
     rm -f "$scratch/out"
 fi
