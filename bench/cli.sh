@@ -3,14 +3,15 @@
 # a file, on one thread and on all the processors it may use, against interpolate_baseline
 # doing the same work the obvious way (getline, strtold, printf). Runs alternate among the
 # three; the median of each is reported, then one line of a million characters through
-# the tool, one request with the default jobs against --jobs 1, and the peak memory of
-# lines of 20 MB.
+# the tool, one request with the default jobs against --jobs 1, and the time and peak memory
+# of lines of 20 MB.
 # Budgets, as the tool's time over the baseline's: at most 0.40 with --jobs 1; at most 0.15
 # with --jobs on four or more processors (with fewer the ratio is printed, not held). One
 # request on standard input with the default jobs: at most 1.20 times --jobs 1 (medians of
-# 41 interleaved runs). Lines of 20 MB, each quoted back in its answer: peak resident memory
-# at most 106,000 KiB (twice the longest line, 64 MiB, the program) with --jobs 1, 4 and the
-# default.
+# 41 interleaved runs). Lines of 20 MB, each quoted back in its answer, from a file to
+# /dev/null: at most 3 times what cat takes to read the same file to /dev/null, with --jobs 1
+# and the default (medians of R interleaved runs); peak resident memory at most 106,000 KiB
+# (twice the longest line, 64 MiB, the program) with --jobs 1, 4 and the default.
 #
 # Usage: bench/cli.sh [--requests N] [--runs R] [--long-lines L] [BUILD_DIR]
 #   defaults: a million requests, 5 runs each, 40 long lines, build/default
@@ -119,20 +120,46 @@ awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN {
 print_ratio "interpolate, one request, default jobs / --jobs 1, time" \
   "$(awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN { print a / b }')" 1.20
 
-# Lines of 20 MB that fail and are quoted back whole: the peak memory, which grows with the
-# longest line, not with the number of lines or of jobs.
-longLinesInput() {
-  local line
-  for ((line = 0; line < longLines; ++line)); do
-    printf '0\t1\t1\t0\t'
-    head -c 20000000 /dev/zero | tr '\0' 7
-    printf 'x\n'
-  done
+# Lines of 20 MB that fail and are quoted back whole: the time, against reading them alone,
+# and the peak memory, which grows with the longest line, not with the number of lines or
+# of jobs.
+for ((line = 0; line < longLines; ++line)); do
+  printf '0\t1\t1\t0\t'
+  head -c 20000000 /dev/zero | tr '\0' 7
+  printf 'x\n'
+done >"$work/long.tsv"
+# Nanoseconds taken by one run of the command on the long lines, to /dev/null.
+longNanoseconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" <"$work/long.tsv" >/dev/null
+  end=$(date +%s%N)
+  echo $((end - start))
 }
+longCat=()
+longSingle=()
+longDefault=()
+for ((run = 0; run < runs; ++run)); do
+  longCat+=("$(longNanoseconds cat)")
+  longSingle+=("$(longNanoseconds "$tool" --separator . --jobs 1)")
+  longDefault+=("$(longNanoseconds "$tool" --separator .)")
+done
+longCatTime=$(printf '%s\n' "${longCat[@]}" | median)
+longSingleTime=$(printf '%s\n' "${longSingle[@]}" | median)
+longDefaultTime=$(printf '%s\n' "${longDefault[@]}" | median)
+awk -v l="$longLines" -v runs="$runs" -v c="$longCatTime" -v a="$longSingleTime" \
+  -v d="$longDefaultTime" 'BEGIN {
+  printf "%d lines of 20 MB to /dev/null: cat %.3f s, interpolate --jobs 1 %.3f s, default jobs %.3f s (medians of %d runs)\n", l, c / 1e9, a / 1e9, d / 1e9, runs
+}'
+print_ratio "interpolate --jobs 1, lines of 20 MB / cat, time" \
+  "$(awk -v a="$longSingleTime" -v b="$longCatTime" 'BEGIN { print a / b }')" 3.00
+print_ratio "interpolate, default jobs, lines of 20 MB / cat, time" \
+  "$(awk -v a="$longDefaultTime" -v b="$longCatTime" 'BEGIN { print a / b }')" 3.00
+
 for jobs in 1 4 default; do
   jobsOption=(--jobs "$jobs")
   [[ $jobs == default ]] && jobsOption=()
-  longLinesInput | /usr/bin/time -f %M -o "$work/peak" "$tool" --separator . "${jobsOption[@]}" \
+  /usr/bin/time -f %M -o "$work/peak" "$tool" --separator . "${jobsOption[@]}" <"$work/long.tsv" \
     | wc -l >"$work/answers"
   if [[ $(cat "$work/answers") -ne $longLines ]]; then
     echo "cli.sh: $longLines lines of 20 MB gave $(cat "$work/answers") answers with --jobs $jobs" >&2
