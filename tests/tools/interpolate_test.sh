@@ -201,6 +201,18 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
           printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
+        # A line's buffer grows by an eighth at a time, not to twice the line: a 100 MB
+        # field, quoted back, fits in 215,000 KiB.
+        { printf '0\t1\t1\t0\t'; head -c 100000000 /dev/zero | tr '\0' 7; printf '\n'; } |
+            (ulimit -v 215000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/quoted" 2>"$scratch/err"
+        status=$?
+        if [[ $status != 0 || -s $scratch/err ]] || ! cmp -s "$scratch/quoted" <(
+            printf "EConvertError: '"; head -c 100000000 /dev/zero | tr '\0' 7
+            printf "' is not a valid floating point value\n"); then
+            echo "FAIL hundred-mb-field-quoted-in-215-mb-jobs-$jobs: status $status, stderr '$(head -c 200 "$scratch/err")'"
+            failures=$((failures + 1))
+        fi
+        rm -f "$scratch/quoted"
         # Here the line fits, and the message quoting it does not.
         { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
           printf '\n0\t5\t10\t0\t100\n'; } |
