@@ -2,8 +2,12 @@
 
 #include "RequestAnswer.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <malloc.h>
 #include <new>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
@@ -84,6 +88,8 @@ void AnswerBlock(Block& block, char separator) {
 
 Workers::~Workers() {
     stop();
+    if (answeredSignal_ >= 0)
+        close(answeredSignal_);
 }
 
 void Workers::start(int count) {
@@ -94,6 +100,10 @@ void Workers::start(int count) {
     // finishes. The answers' small strings come from each thread's own cache all the same.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    if (answeredSignal_ < 0)
+        answeredSignal_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (answeredSignal_ < 0)
+        return;
     try {
         threads_.reserve(count);
     } catch (const std::bad_alloc&) {
@@ -175,6 +185,19 @@ void Workers::waitUntilAnswered(Block& block) {
     blockAnswered_.wait(lock, [&] { return block.answered; });
 }
 
+bool Workers::waitForInputOrAnswer(int fd) {
+    pollfd waits[] = {{fd, POLLIN, 0}, {answeredSignal_, POLLIN, 0}};
+    while (poll(waits, 2, -1) < 0 && errno == EINTR) {
+    }
+    if (waits[1].revents) {
+        uint64_t answers;
+        while (read(answeredSignal_, &answers, sizeof answers) < 0 && errno == EINTR) {
+        }
+    }
+    // The end of the input or an error on it is there to read as well.
+    return waits[0].revents != 0;
+}
+
 void* Workers::run(void* workers) {
     static_cast<Workers*>(workers)->work();
     return nullptr;
@@ -195,5 +218,8 @@ void Workers::work() {
         block.onThread = true;
         block.answered = true;
         blockAnswered_.notify_all();
+        const uint64_t one = 1;
+        // Nothing to do when it fails: its counter is full, and the reader wakes anyway.
+        [[maybe_unused]] const ssize_t told = write(answeredSignal_, &one, sizeof one);
     }
 }

@@ -81,6 +81,9 @@ class Workers {
     bool answered(const Block& block);
     // Waits until the block is answered, answering it here when no thread will.
     void waitUntilAnswered(Block& block);
+    // With threads: waits until input is there to read on fd (true), or a block has been
+    // answered since the last call (false).
+    bool waitForInputOrAnswer(int fd);
 
   private:
     struct Thread {
@@ -102,4 +105,7 @@ class Workers {
     size_t waitingCount_ = 0;
     bool stopping_ = false;
     std::vector<Thread> threads_;
+    // Readable once a thread has answered a block: the reader waits on it and on its input
+    // together.
+    int answeredSignal_ = -1;
 };

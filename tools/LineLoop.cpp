@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <malloc.h>
 #include <memory>
@@ -86,6 +87,7 @@ class LineStream {
     Block& filling() { return *ring_[(oldest_ + inFlight_) % ringSize_]; }
 
     bool readBlocks(int& readError);
+    bool answerUntilInputOrIdle(bool& inputCame);
     bool grow(Block& block);
     void keepLargeBytes(Block& block);
     bool reserve(Block& block, size_t capacity, size_t keepInFlight = 0);
@@ -109,6 +111,7 @@ class LineStream {
     size_t inFlight_ = 0;
     size_t inFlightCost_ = 0;
     long nextLine_ = 1;
+    size_t bytesRead_ = 0;
     bool atStart_ = true;
     // The largest buffer a written block of a long line gave back, kept for the next long
     // line: its pages are then in memory already, where new ones would each be faulted in
@@ -156,20 +159,39 @@ bool LineStream::readBlocks(int& readError) {
             return true;
         }
         block.size += got;
+        bytesRead_ += got;
         // A short read may have emptied a pipe or a terminal: before the next read waits,
         // whatever has been answered goes out, so a program waiting for the answer to its
         // line gets it. A file or a busy pipe still gives blocks of full size.
         const bool full = block.size >= kBlockSize;
         const bool mayWait = static_cast<size_t>(got) < room && !InputPending(input_);
+        if (mayWait && !full && workers_.threaded()) {
+            // While the threads answer earlier blocks, a producer has time to write more:
+            // the block goes on filling until they are done, their answers written as they
+            // come, and is handed in only then, when no answer is left to write without it.
+            bool inputCame;
+            if (!answerUntilInputOrIdle(inputCame))
+                return false;
+            if (inputCame)
+                continue;
+        }
         if (full || mayWait) {
             const char* from = block.data + block.searched;
             const void* lf = memrchr(from, '\n', block.data + block.size - from);
             block.searched = block.size;
-            if (lf && !handIn(static_cast<const char*>(lf) - block.data + 1, full))
+            // More input follows where the block is full, and is likely to where a pipe has
+            // brought more than a block already in short reads.
+            const bool moreToCome = full || bytesRead_ > kBlockSize;
+            if (lf && !handIn(static_cast<const char*>(lf) - block.data + 1, moreToCome))
                 return false;
         }
-        if (mayWait && !writeAll())
-            return false;
+        if (mayWait) {
+            // Its answer goes out before the next read waits; with threads, reading goes on
+            // meanwhile as soon as more input is there.
+            bool inputCame;
+            if (workers_.threaded() ? !answerUntilInputOrIdle(inputCame) : !writeAll())
+                return false;
+        }
     }
 }
 
@@ -204,6 +226,22 @@ void LineStream::keepLargeBytes(Block& block) {
         spare_.swapBytes(block);
     } else {
         unused.swapBytes(block);
+    }
+}
+
+// Writes the answers of the blocks in flight as the threads give them, until input comes
+// (inputCame) or every block is written; false when the run must stop.
+bool LineStream::answerUntilInputOrIdle(bool& inputCame) {
+    inputCame = false;
+    for (;;) {
+        if (!writeAnswered())
+            return false;
+        if (inFlight_ == 0 || !workers_.threaded())
+            return true;
+        if (workers_.waitForInputOrAnswer(input_)) {
+            inputCame = true;
+            return true;
+        }
     }
 }
 
@@ -390,5 +428,9 @@ int RunLineLoop(int input, int output, char separator, int jobs) {
         Complain("input file is output file");
         return 1;
     }
+    // A pipe of a megabyte rather than 64 KB, where the system allows it: the producer is
+    // woken a sixteenth as often, and a read brings a block's worth. Nothing but a pipe takes
+    // it, and a pipe that keeps its size works as well, only slower.
+    fcntl(input, F_SETPIPE_SZ, 1 << 20);
     return LineStream(input, output, separator, jobs).run();
 }

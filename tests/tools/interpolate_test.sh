@@ -289,19 +289,37 @@ for redirect in append read-write empty; do
     fi
 done
 
-# A co-process writes a line and waits for its answer before it writes the next.
-for jobs in 1 4; do
+# A co-process writes a line and waits for its answer before it writes the next: from the
+# start, and after more lines than a block at once, which start the threads.
+for run in 1 4 4-threads-running; do
+    jobs=${run%%-*}
     coproc answering { "${tool[@]}" -s . -j $jobs; }
     to=${answering[1]}
     from=${answering[0]}
+    first=1
+    if [[ $run == *-threads-running ]]; then
+        # 300 KB of requests whose 30 KB of answers fit in the pipe back, unread meanwhile.
+        first=10001
+        yes $'0\t5\t10\t0\t100.0000000000000000' | head -n 10000 >"$scratch/bulk"
+        cat "$scratch/bulk" >&"$to"
+        for ((i = 0; i < 10000; ++i)); do
+            read -r -t 10 answer <&"$from" && [[ $answer == 50 ]] || break
+        done
+        if ((i < 10000)); then
+            echo "FAIL co-process-jobs-$run: answer $((i + 1)) was '${answer:-(nothing in 10 s)}'"
+            failures=$((failures + 1))
+        fi
+    fi
     while read -r request expected; do
         printf '%s\n' "${request//,/$'\t'}" >&"$to"
         if ! read -r -t 10 answer <&"$from" || [[ $answer != "$expected" ]]; then
-            echo "FAIL co-process-jobs-$jobs: '$request' gave '${answer:-(nothing in 10 s)}'"
+            echo "FAIL co-process-jobs-$run: '$request' gave '${answer:-(nothing in 10 s)}'"
             failures=$((failures + 1))
             break
         fi
-    done <<<$'0,5,10,0,100 50\n1,2,3,10,30 20\n1,2 error: line 3: expected 5 fields separated by TAB, found 2'
+    done <<<"0,5,10,0,100 50
+1,2,3,10,30 20
+1,2 error: line $((first + 2)): expected 5 fields separated by TAB, found 2"
     exec {to}>&-
     wait "$answering_PID"
 done
