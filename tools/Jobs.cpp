@@ -152,14 +152,16 @@ void Workers::stop() {
     waitingCount_ = 0;
 }
 
+void Workers::answerHere(Block& block) {
+    AnswerBlock(block, separator_);
+    std::lock_guard lock(mutex_);
+    block.answered = true;
+}
+
 void Workers::submit(Block& block) {
     block.answered = false;
-    block.onThread = false;
-    if (threads_.empty()) {
-        AnswerBlock(block, separator_);
-        block.answered = true;
-        return;
-    }
+    if (threads_.empty())
+        return answerHere(block);
     {
         std::lock_guard lock(mutex_);
         waiting_[(firstWaiting_ + waitingCount_++) % waiting_.size()] = &block;
@@ -176,7 +178,6 @@ void Workers::waitUntilAnswered(Block& block) {
     if (threads_.empty()) {
         if (!block.answered) {
             AnswerBlock(block, separator_);
-            block.onThread = false;
             block.answered = true;
         }
         return;
@@ -215,7 +216,6 @@ void Workers::work() {
         lock.unlock();
         AnswerBlock(block, separator_);
         lock.lock();
-        block.onThread = true;
         block.answered = true;
         blockAnswered_.notify_all();
         const uint64_t one = 1;

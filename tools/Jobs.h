@@ -49,8 +49,6 @@ struct Block {
     OutputLines answers;
     // The line that memory ran out on; answers holds those of the lines before it.
     long outOfMemoryLine = 0;
-    // Answered on a thread of the workers rather than by the thread that reads and writes.
-    bool onThread = false;
     bool answered = false;
 };
 
@@ -78,6 +76,8 @@ class Workers {
     bool threaded() const { return !threads_.empty(); }
 
     void submit(Block& block);
+    // Answers the block on the calling thread, as submit does without threads.
+    void answerHere(Block& block);
     bool answered(const Block& block);
     // Waits until the block is answered, answering it here when no thread will.
     void waitUntilAnswered(Block& block);

@@ -272,13 +272,15 @@ bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
     return false;
 }
 
-// Gives back the memory of the blocks that hold no input, and the spare: the next block is
-// then made anew, as one thread does once memory runs short.
+// Gives back the memory of the blocks that hold no input, that of the answers the block being
+// filled had when it was last written, and the spare: what one thread would not hold once
+// memory runs short.
 void LineStream::releaseIdle() {
     spare_.release();
     for (std::unique_ptr<Block>& block : ring_)
         if (block->size == 0)
             block->release();
+    filling().answers.release();
 }
 
 // Gives up the threads and what they hold: from here on the lines are answered on this
@@ -324,7 +326,7 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
         if (inFlight_ + 2 > ringSize_ && !writeOldest())
             return false;
         size_t end;
-        if (workers_.threaded()) {
+        if (workers_.threaded() && block.capacity <= kBlockSize) {
             // The workers need the number of each block's first line before they start.
             const Lines lines = wholeLines(block.data + block.begin, block.data + cut, kBlockLines);
             end = block.end = lines.end - block.data;
@@ -335,9 +337,13 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
             workers_.submit(block);
         } else {
             // Answered here and now: the lines are counted, and held to the limit, as they
-            // are answered.
+            // are answered. So is a long line with threads: it is in flight alone, the blocks
+            // before it written, so this thread would only wait for a worker to answer it,
+            // and it is in this processor's cache.
+            if (!writeAll())
+                return false;
             block.end = cut;
-            workers_.submit(block);
+            workers_.answerHere(block);
             end = block.end;
             nextLine_ += block.lineCount;
         }
@@ -364,7 +370,7 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
 bool LineStream::writeOldest() {
     Block& block = *ring_[oldest_];
     workers_.waitUntilAnswered(block);
-    if (block.outOfMemoryLine && block.onThread) {
+    if (block.outOfMemoryLine && workers_.threaded()) {
         // What ran short may be the memory the threads hold, not what the line needs: the
         // block is answered again without them, and without the blocks one thread would not
         // hold.
