@@ -19,8 +19,9 @@ namespace {
 // Input is read in blocks of about this size; a line longer than that grows its block.
 constexpr size_t kBlockSize = 256 * 1024;
 
-// What the blocks handed in may hold together, their bytes and their answers, unless one
-// block alone holds more: one long line is then in flight by itself.
+// What the blocks handed in may hold together, their bytes and their answers. A block grown
+// for a long line is answered by itself, once the blocks before it are written, as one
+// thread answers it.
 constexpr size_t kInFlightBudget = 64 * 1024 * 1024;
 
 // What a block's answers may take beyond its own bytes: the answer to an empty line is
@@ -57,11 +58,7 @@ void complainOutOfMemory(long line) {
     Complain(std::string_view(message, out - message));
 }
 
-// A block grown for a long line counts as the whole budget: it is in flight alone, as one
-// thread holds it, so that the threads need no memory beyond what one thread needs for it.
 size_t costOf(const Block& block) {
-    if (block.capacity > kBlockSize)
-        return kInFlightBudget;
     return block.capacity + (block.end - block.begin) + kAnswerAllowance;
 }
 

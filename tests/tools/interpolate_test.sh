@@ -117,6 +117,31 @@ yes 0.25 | head -n 40000 >"$scratch/short-expected"
 for jobs in 1 4; do
     expect_lines "short-lines-jobs-$jobs" "$scratch/short-expected" "$scratch/short" -s . -j $jobs
 done
+# The same with a last line without LF, which the threads answer too.
+{ cat "$scratch/short"; printf '0\t1\t4\t0\t1'; } >"$scratch/short-unended"
+{ cat "$scratch/short-expected"; echo 0.25; } >"$scratch/short-unended-expected"
+for jobs in 1 4; do
+    expect_lines "short-lines-last-without-lf-jobs-$jobs" "$scratch/short-unended-expected" \
+        "$scratch/short-unended" -s . -j $jobs
+done
+
+# Long lines one after another, each quoted back whole (the buffer of one is kept for the
+# next), among short ones that the threads answer, then a line whose number is reported.
+for digit in 1 2 3; do
+    printf '0\t1\t4\t0\t1\n%s\t1\t2\t3\t4\n' "$(head -c 1000000 /dev/zero | tr '\0' $digit)x"
+done >"$scratch/long-lines"
+cat "$scratch/short" >>"$scratch/long-lines"
+printf '1\t2\n' >>"$scratch/long-lines"
+for digit in 1 2 3; do
+    printf "0.25\nEConvertError: '%s' is not a valid floating point value\n" \
+        "$(head -c 1000000 /dev/zero | tr '\0' $digit)x"
+done >"$scratch/long-lines-expected"
+cat "$scratch/short-expected" >>"$scratch/long-lines-expected"
+echo "error: line 40007: expected 5 fields separated by TAB, found 2" >>"$scratch/long-lines-expected"
+for jobs in 1 4; do
+    expect_lines "long-lines-in-turn-jobs-$jobs" "$scratch/long-lines-expected" "$scratch/long-lines" \
+        -s . -j $jobs
+done
 
 # A byte order mark at the very start of the input is skipped; anywhere else it is text.
 printf '\357\273\2770\t5\t10\t0\t100\n\357\273\2770\t1\t4\t0\t1\n' >"$scratch/bom"
