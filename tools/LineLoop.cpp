@@ -243,7 +243,8 @@ bool LineStream::answerUntilInputOrIdle(bool& inputCame) {
 }
 
 // Makes room for capacity bytes in the block. When memory runs short, what the threads hold
-// is given up, their stacks first and then the blocks in flight but the newest keepInFlight,
+// is given up: the spare, the threads and the blocks that hold no input first, then the
+// blocks in flight but the newest keepInFlight,
 // and one thread answers from then on, as with --jobs 1. False when the run must stop:
 // memory ran out even so, or a write failed; either is reported.
 bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
@@ -257,6 +258,7 @@ bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
     // makes room for the next.
     for (size_t i = 0; i < inFlight_; ++i)
         workers_.waitUntilAnswered(*ring_[(oldest_ + i) % ringSize_]);
+    releaseIdle();
     if (block.reserve(capacity))
         return true;
     while (inFlight_ > keepInFlight)

@@ -253,12 +253,16 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     # which a thread's failure to quote gives back to one thread answering from that line on.
     yes $'0\t5\t10\t0\t100' | head -n 600000 >"$scratch/many-short"
     yes 50 | head -n 600000 >"$scratch/many-short-expected"
-    { yes $'0\t5\t10\t0\t100' | head -n 500000; printf '0\t1\t1\t0\t'
-      head -c 30000000 /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 500000
-    } >"$scratch/long-among-short"
-    { yes 50 | head -n 500000; printf "EConvertError: '"; head -c 30000000 /dev/zero | tr '\0' 7
-      printf "x' is not a valid floating point value\n"; yes 50 | head -n 500000
-    } >"$scratch/long-among-short-expected"
+    # A line of 30 MB, whose answer a worker would not find memory for, and one of 10 MB, whose
+    # growth meets the threads' stacks and blocks.
+    for length in 30000000 10000000; do
+        { yes $'0\t5\t10\t0\t100' | head -n 500000; printf '0\t1\t1\t0\t'
+          head -c $length /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 500000
+        } >"$scratch/long-$length-among-short"
+        { yes 50 | head -n 500000; printf "EConvertError: '"; head -c $length /dev/zero | tr '\0' 7
+          printf "x' is not a valid floating point value\n"; yes 50 | head -n 500000
+        } >"$scratch/long-$length-among-short-expected"
+    done
     # finishes_under INPUT LIMIT ARGS...: the answers to INPUT whole under LIMIT KiB.
     finishes_under() {
         local input=$1 limit=$2
@@ -271,7 +275,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         echo "FAIL short-lines-in-80-mb: status, stderr '$(head -c 200 "$scratch/err")'"
         failures=$((failures + 1))
     fi
-    for input in many-short:64 long-among-short:1024; do
+    for input in many-short:64 long-30000000-among-short:1024 long-10000000-among-short:1024; do
         margin=${input#*:}
         input=${input%:*}
         low=2000
