@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
-#include <malloc.h>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -113,7 +112,9 @@ class LineStream {
     // The largest buffer a written block of a long line gave back, kept for the next long
     // line: its pages are then in memory already, where new ones would each be faulted in
     // and zeroed, which costs more than reading the line. One only, so that the memory held
-    // stays that of the longest line.
+    // stays that of the longest line. An answer that quotes a long line is the C library's
+    // memory, which does the same by itself: the first such answer freed raises its
+    // threshold for mapping memory apart, and the next comes from the heap, in memory already.
     Block spare_;
 };
 
@@ -244,9 +245,9 @@ bool LineStream::answerUntilInputOrIdle(bool& inputCame) {
 
 // Makes room for capacity bytes in the block. When memory runs short, what the threads hold
 // is given up: the spare, the threads and the blocks that hold no input first, then the
-// blocks in flight but the newest keepInFlight,
-// and one thread answers from then on, as with --jobs 1. False when the run must stop:
-// memory ran out even so, or a write failed; either is reported.
+// blocks in flight but the newest keepInFlight, and one thread answers from then on, as with
+// --jobs 1. False when the run must stop: memory ran out even so, or a write failed; either
+// is reported.
 bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
     if (block.reserve(capacity))
         return true;
