@@ -344,6 +344,14 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
                 return false;
             block.end = cut;
             workers_.answerHere(block);
+            if (block.outOfMemoryLine && workers_.threaded()) {
+                // What ran short may be what the threads hold: the block is answered again
+                // without them now, before its end tells where the next block starts.
+                dropThreads();
+                releaseIdle();
+                block.answers.release();
+                workers_.answerHere(block);
+            }
             end = block.end;
             nextLine_ += block.lineCount;
         }
