@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Times the interpolate tool on a mix of requests read from standard input and written to
 # a file, on one thread and on all the processors it may use, against interpolate_baseline
-# doing the same work the obvious way (getline, strtold, printf). Runs alternate among the
-# three; the median of each is reported, then one line of a million characters through
-# the tool, one request with the default jobs against --jobs 1, and the peak memory of
-# lines of 20 MB.
+# doing the same work the obvious way (getline, strtold, printf), and on all the processors
+# through a pipe from cat. Runs alternate among the four; the median of each is reported,
+# then one line of a million characters through the tool, one request with the default jobs
+# against --jobs 1, and the time and peak memory of lines of 20 MB.
 # Budgets, as the tool's time over the baseline's: at most 0.40 with --jobs 1; at most 0.15
-# with --jobs on four or more processors (with fewer the ratio is printed, not held). One
+# with --jobs on four or more processors (with fewer the ratio is printed, not held); through
+# a pipe, at most 1.50 times the time from the file on all the processors. One
 # request on standard input with the default jobs: at most 1.20 times --jobs 1 (medians of
-# 41 interleaved runs). Lines of 20 MB, each quoted back in its answer: peak resident memory
-# at most 106,000 KiB (twice the longest line, 64 MiB, the program) with --jobs 1, 4 and the
-# default.
+# 41 interleaved runs). Lines of 20 MB, each quoted back in its answer, from a file to
+# /dev/null: at most 3 times what cat takes to read the same file to /dev/null, with --jobs 1
+# and the default (medians of R interleaved runs); peak resident memory at most 106,000 KiB
+# (twice the longest line, 64 MiB, the program) with --jobs 1, 4 and the default.
 #
 # Usage: bench/cli.sh [--requests N] [--runs R] [--long-lines L] [BUILD_DIR]
 #   defaults: a million requests, 5 runs each, 40 long lines, build/default
@@ -40,11 +42,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/write_requests" "$requests" >"$work/requests.tsv"
 
-# Nanoseconds taken by one run of the command, its output going to a file.
+# Nanoseconds taken by one run of the command, its output going to a file; its input from
+# the file, or through a pipe from cat when the first argument is --piped.
 nanoseconds() {
   local start end
   start=$(date +%s%N)
-  "$@" <"$work/requests.tsv" >"$work/out.txt"
+  if [[ $1 == --piped ]]; then
+    shift
+    cat "$work/requests.tsv" | "$@" >"$work/out.txt"
+  else
+    "$@" <"$work/requests.tsv" >"$work/out.txt"
+  fi
   end=$(date +%s%N)
   local lines
   lines=$(wc -l <"$work/out.txt")
@@ -58,20 +66,24 @@ nanoseconds() {
 processors=$(nproc)
 single=()
 parallel=()
+piped=()
 theirs=()
 for ((run = 0; run < runs; ++run)); do
   single+=("$(nanoseconds "$tool" --separator . --jobs 1)")
   parallel+=("$(nanoseconds "$tool" --separator .)")
+  piped+=("$(nanoseconds --piped "$tool" --separator .)")
   theirs+=("$(nanoseconds "$baseline")")
 done
 singleTime=$(printf '%s\n' "${single[@]}" | median)
 parallelTime=$(printf '%s\n' "${parallel[@]}" | median)
+pipedTime=$(printf '%s\n' "${piped[@]}" | median)
 theirTime=$(printf '%s\n' "${theirs[@]}" | median)
 
 awk -v n="$requests" -v runs="$runs" -v p="$processors" -v a="$singleTime" -v c="$parallelTime" \
-  -v b="$theirTime" 'BEGIN {
+  -v d="$pipedTime" -v b="$theirTime" 'BEGIN {
   printf "interpolate --jobs 1:  %.3f s, %.0f requests/s (%d requests, median of %d runs)\n", a / 1e9, n / a * 1e9, n, runs
   printf "interpolate (%d jobs): %.3f s, %.0f requests/s\n", p, c / 1e9, n / c * 1e9
+  printf "cat | interpolate (%d jobs): %.3f s, %.0f requests/s\n", p, d / 1e9, n / d * 1e9
   printf "interpolate_baseline:  %.3f s, %.0f requests/s\n", b / 1e9, n / b * 1e9
 }'
 print_ratio "interpolate --jobs 1 / baseline, time" \
@@ -82,6 +94,8 @@ if ((processors >= 4)); then
 else
   echo "interpolate --jobs $processors / baseline, time: $parallelRatio (no budget below 4 processors)"
 fi
+print_ratio "cat | interpolate --jobs $processors / from the file, time" \
+  "$(awk -v a="$pipedTime" -v b="$parallelTime" 'BEGIN { print a / b }')" 1.50
 
 # One request whose X1 is a million digits: rejected, and the whole text quoted back.
 digits=$(head -c 1000000 /dev/zero | tr '\0' 7)
@@ -119,20 +133,46 @@ awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN {
 print_ratio "interpolate, one request, default jobs / --jobs 1, time" \
   "$(awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN { print a / b }')" 1.20
 
-# Lines of 20 MB that fail and are quoted back whole: the peak memory, which grows with the
-# longest line, not with the number of lines or of jobs.
-longLinesInput() {
-  local line
-  for ((line = 0; line < longLines; ++line)); do
-    printf '0\t1\t1\t0\t'
-    head -c 20000000 /dev/zero | tr '\0' 7
-    printf 'x\n'
-  done
+# Lines of 20 MB that fail and are quoted back whole: the time, against reading them alone,
+# and the peak memory, which grows with the longest line, not with the number of lines or
+# of jobs.
+for ((line = 0; line < longLines; ++line)); do
+  printf '0\t1\t1\t0\t'
+  head -c 20000000 /dev/zero | tr '\0' 7
+  printf 'x\n'
+done >"$work/long.tsv"
+# Nanoseconds taken by one run of the command on the long lines, to /dev/null.
+longNanoseconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@" <"$work/long.tsv" >/dev/null
+  end=$(date +%s%N)
+  echo $((end - start))
 }
+longCat=()
+longSingle=()
+longDefault=()
+for ((run = 0; run < runs; ++run)); do
+  longCat+=("$(longNanoseconds cat)")
+  longSingle+=("$(longNanoseconds "$tool" --separator . --jobs 1)")
+  longDefault+=("$(longNanoseconds "$tool" --separator .)")
+done
+longCatTime=$(printf '%s\n' "${longCat[@]}" | median)
+longSingleTime=$(printf '%s\n' "${longSingle[@]}" | median)
+longDefaultTime=$(printf '%s\n' "${longDefault[@]}" | median)
+awk -v l="$longLines" -v runs="$runs" -v c="$longCatTime" -v a="$longSingleTime" \
+  -v d="$longDefaultTime" 'BEGIN {
+  printf "%d lines of 20 MB to /dev/null: cat %.3f s, interpolate --jobs 1 %.3f s, default jobs %.3f s (medians of %d runs)\n", l, c / 1e9, a / 1e9, d / 1e9, runs
+}'
+print_ratio "interpolate --jobs 1, lines of 20 MB / cat, time" \
+  "$(awk -v a="$longSingleTime" -v b="$longCatTime" 'BEGIN { print a / b }')" 3.00
+print_ratio "interpolate, default jobs, lines of 20 MB / cat, time" \
+  "$(awk -v a="$longDefaultTime" -v b="$longCatTime" 'BEGIN { print a / b }')" 3.00
+
 for jobs in 1 4 default; do
   jobsOption=(--jobs "$jobs")
   [[ $jobs == default ]] && jobsOption=()
-  longLinesInput | /usr/bin/time -f %M -o "$work/peak" "$tool" --separator . "${jobsOption[@]}" \
+  /usr/bin/time -f %M -o "$work/peak" "$tool" --separator . "${jobsOption[@]}" <"$work/long.tsv" \
     | wc -l >"$work/answers"
   if [[ $(cat "$work/answers") -ne $longLines ]]; then
     echo "cli.sh: $longLines lines of 20 MB gave $(cat "$work/answers") answers with --jobs $jobs" >&2

@@ -54,23 +54,30 @@ std::optional<Extended> TextToNumber(std::string_view text, char separator) {
                 exact = false;
             }
             value = value.mulTenAdd(digit);
+            // An infinity stays one through every later step, and makes the text no number
+            // whatever follows: a field of many megabytes of digits is not read to its end.
+            if (value.isInf())
+                return std::optional<size_t>();
         }
-        return i - start;
+        return std::optional<size_t>(i - start);
     };
-    bool tookMantissa = takeDigits() != 0;
+    const std::optional<size_t> integerDigits = takeDigits();
+    if (!integerDigits)
+        return std::nullopt;
+    bool tookMantissa = *integerDigits != 0;
     int64_t fractionDigits = 0;
     if (i < end && text[i] == separator) {
         ++i;
         tookMantissa = true;
-        fractionDigits = static_cast<int64_t>(takeDigits());
+        const std::optional<size_t> digits = takeDigits();
+        if (!digits)
+            return std::nullopt;
+        fractionDigits = static_cast<int64_t>(*digits);
     }
     if (!tookMantissa)
         return std::nullopt;
     if (exact)
         value = Extended::fromUint64(exactValue);
-    // Checked once, after the last digit: an infinity stays one through every later step of
-    // multiplying by ten and adding a digit.
-    const bool overflowed = value.isInf();
 
     int exponent = 0;
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {
@@ -85,7 +92,7 @@ std::optional<Extended> TextToNumber(std::string_view text, char separator) {
     }
 
     skipSpaces();
-    if (i != end || overflowed)
+    if (i != end)
         return std::nullopt;
 
     value = ScaleByPowerOfTen(value, exponent - fractionDigits);

@@ -2,12 +2,17 @@
 
 #include "RequestAnswer.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -19,36 +24,48 @@ constexpr size_t kStackSize = 256 * 1024;
 } // namespace
 
 Block::~Block() {
-    std::free(data);
+    release();
 }
 
 bool Block::reserve(size_t wanted) {
     if (wanted <= capacity)
         return true;
-    // realloc moves a large block by remapping its pages, not by copying them, so growing
-    // for a long line never holds the line twice.
-    char* grown = static_cast<char*>(std::realloc(data, wanted));
-    if (!grown)
+    const size_t page = sysconf(_SC_PAGESIZE);
+    wanted = (wanted + page - 1) / page * page;
+    // A mapping grows by moving its pages, not by copying them, so growing for a long line
+    // never holds the line twice.
+    void* grown =
+        data ? mremap(data, capacity, wanted, MREMAP_MAYMOVE)
+             : mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (grown == MAP_FAILED)
         return false;
-    data = grown;
+    data = static_cast<char*>(grown);
     capacity = wanted;
     return true;
 }
 
 void Block::shrink(size_t wanted) {
+    const size_t page = sysconf(_SC_PAGESIZE);
+    wanted = (wanted + page - 1) / page * page;
     if (capacity <= wanted || size > wanted)
         return;
-    if (char* shrunk = static_cast<char*>(std::realloc(data, wanted))) {
-        data = shrunk;
+    if (munmap(data + wanted, capacity - wanted) == 0)
         capacity = wanted;
-    }
 }
 
 void Block::release() {
-    std::free(data);
+    if (data)
+        munmap(data, capacity);
     data = nullptr;
     size = capacity = searched = 0;
     answers.release();
+}
+
+void Block::swapBytes(Block& other) {
+    std::swap(data, other.data);
+    std::swap(size, other.size);
+    std::swap(capacity, other.capacity);
+    std::swap(searched, other.searched);
 }
 
 void AnswerBlock(Block& block, char separator) {
@@ -73,6 +90,8 @@ void AnswerBlock(Block& block, char separator) {
 
 Workers::~Workers() {
     stop();
+    if (answeredSignal_ >= 0)
+        close(answeredSignal_);
 }
 
 void Workers::start(int count) {
@@ -83,6 +102,10 @@ void Workers::start(int count) {
     // finishes. The answers' small strings come from each thread's own cache all the same.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    if (answeredSignal_ < 0)
+        answeredSignal_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (answeredSignal_ < 0)
+        return;
     try {
         threads_.reserve(count);
     } catch (const std::bad_alloc&) {
@@ -137,14 +160,16 @@ void Workers::stop() {
     waitingCount_ = 0;
 }
 
+void Workers::answerHere(Block& block) {
+    AnswerBlock(block, separator_);
+    std::lock_guard lock(mutex_);
+    block.answered = true;
+}
+
 void Workers::submit(Block& block) {
     block.answered = false;
-    block.onThread = false;
-    if (threads_.empty()) {
-        AnswerBlock(block, separator_);
-        block.answered = true;
-        return;
-    }
+    if (threads_.empty())
+        return answerHere(block);
     {
         std::lock_guard lock(mutex_);
         waiting_[(firstWaiting_ + waitingCount_++) % waiting_.size()] = &block;
@@ -161,13 +186,25 @@ void Workers::waitUntilAnswered(Block& block) {
     if (threads_.empty()) {
         if (!block.answered) {
             AnswerBlock(block, separator_);
-            block.onThread = false;
             block.answered = true;
         }
         return;
     }
     std::unique_lock lock(mutex_);
     blockAnswered_.wait(lock, [&] { return block.answered; });
+}
+
+bool Workers::waitForInputOrAnswer(int fd) {
+    pollfd waits[] = {{fd, POLLIN, 0}, {answeredSignal_, POLLIN, 0}};
+    while (poll(waits, 2, -1) < 0 && errno == EINTR) {
+    }
+    if (waits[1].revents) {
+        uint64_t answers;
+        while (read(answeredSignal_, &answers, sizeof answers) < 0 && errno == EINTR) {
+        }
+    }
+    // The end of the input or an error on it is there to read as well.
+    return waits[0].revents != 0;
 }
 
 void* Workers::run(void* workers) {
@@ -187,8 +224,10 @@ void Workers::work() {
         lock.unlock();
         AnswerBlock(block, separator_);
         lock.lock();
-        block.onThread = true;
         block.answered = true;
         blockAnswered_.notify_all();
+        const uint64_t one = 1;
+        // Nothing to do when it fails: its counter is full, and the reader wakes anyway.
+        [[maybe_unused]] const ssize_t told = write(answeredSignal_, &one, sizeof one);
     }
 }

@@ -16,8 +16,8 @@
 constexpr long kBlockLines = 16384;
 
 // A stretch of standard input read in one go, the whole lines in it answered together.
-// Its bytes are held in memory of its own (malloc), which can grow in place for a long
-// line and reports running out instead of throwing.
+// Its bytes are held in pages mapped for it alone, which grow by remapping, never copied
+// nor held twice, for a long line, and report running out instead of throwing.
 struct Block {
     Block() = default;
     Block(const Block&) = delete;
@@ -30,6 +30,8 @@ struct Block {
     void shrink(size_t capacity);
     // Gives back all its memory, that of its answers too.
     void release();
+    // Trades bytes, size and capacity with the other block: a buffer passed on whole.
+    void swapBytes(Block& other);
 
     char* data = nullptr;
     size_t size = 0;
@@ -47,8 +49,6 @@ struct Block {
     OutputLines answers;
     // The line that memory ran out on; answers holds those of the lines before it.
     long outOfMemoryLine = 0;
-    // Answered on a thread of the workers rather than by the thread that reads and writes.
-    bool onThread = false;
     bool answered = false;
 };
 
@@ -76,9 +76,14 @@ class Workers {
     bool threaded() const { return !threads_.empty(); }
 
     void submit(Block& block);
+    // Answers the block on the calling thread, as submit does without threads.
+    void answerHere(Block& block);
     bool answered(const Block& block);
     // Waits until the block is answered, answering it here when no thread will.
     void waitUntilAnswered(Block& block);
+    // With threads: waits until input is there to read on fd (true), or a block has been
+    // answered since the last call (false).
+    bool waitForInputOrAnswer(int fd);
 
   private:
     struct Thread {
@@ -100,4 +105,7 @@ class Workers {
     size_t waitingCount_ = 0;
     bool stopping_ = false;
     std::vector<Thread> threads_;
+    // Readable once a thread has answered a block: the reader waits on it and on its input
+    // together.
+    int answeredSignal_ = -1;
 };

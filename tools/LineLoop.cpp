@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
-#include <malloc.h>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -19,8 +19,9 @@ namespace {
 // Input is read in blocks of about this size; a line longer than that grows its block.
 constexpr size_t kBlockSize = 256 * 1024;
 
-// What the blocks handed in may hold together, their bytes and their answers, unless one
-// block alone holds more: one long line is then in flight by itself.
+// What the blocks handed in may hold together, their bytes and their answers. A block grown
+// for a long line is answered by itself, once the blocks before it are written, as one
+// thread answers it.
 constexpr size_t kInFlightBudget = 64 * 1024 * 1024;
 
 // What a block's answers may take beyond its own bytes: the answer to an empty line is
@@ -83,7 +84,11 @@ class LineStream {
     Block& filling() { return *ring_[(oldest_ + inFlight_) % ringSize_]; }
 
     bool readBlocks(int& readError);
+    bool answerUntilInputOrIdle(bool& inputCame);
+    bool grow(Block& block);
+    void keepLargeBytes(Block& block);
     bool reserve(Block& block, size_t capacity, size_t keepInFlight = 0);
+    void releaseIdle();
     void dropThreads();
     bool handIn(size_t cut, bool moreToCome);
     bool writeOldest();
@@ -103,7 +108,15 @@ class LineStream {
     size_t inFlight_ = 0;
     size_t inFlightCost_ = 0;
     long nextLine_ = 1;
+    size_t bytesRead_ = 0;
     bool atStart_ = true;
+    // The largest buffer a written block of a long line gave back, kept for the next long
+    // line: its pages are then in memory already, where new ones would each be faulted in
+    // and zeroed, which costs more than reading the line. One only, so that the memory held
+    // stays that of the longest line. An answer that quotes a long line is the C library's
+    // memory, which does the same by itself: the first such answer freed raises its
+    // threshold for mapping memory apart, and the next comes from the heap, in memory already.
+    Block spare_;
 };
 
 int LineStream::run() {
@@ -134,15 +147,8 @@ int LineStream::run() {
 bool LineStream::readBlocks(int& readError) {
     for (;;) {
         Block& block = filling();
-        if (block.size == block.capacity) {
-            // A line longer than the block so far: the block grows to hold it whole, once
-            // the lines before it are out of the way when it would take more than their share.
-            const size_t wanted = 2 * block.capacity;
-            if (inFlightCost_ + wanted > kInFlightBudget && !writeAll())
-                return false;
-            if (!reserve(block, wanted))
-                return false;
-        }
+        if (block.size == block.capacity && !grow(block))
+            return false;
         // A grown block is read a block's size at a time, so that past the end of its long
         // line it holds little of the next, which is carried over and held twice meanwhile.
         const size_t room = std::min(block.capacity - block.size, kBlockSize);
@@ -155,28 +161,101 @@ bool LineStream::readBlocks(int& readError) {
             return true;
         }
         block.size += got;
+        bytesRead_ += got;
         // A short read may have emptied a pipe or a terminal: before the next read waits,
         // whatever has been answered goes out, so a program waiting for the answer to its
         // line gets it. A file or a busy pipe still gives blocks of full size.
         const bool full = block.size >= kBlockSize;
         const bool mayWait = static_cast<size_t>(got) < room && !InputPending(input_);
+        if (mayWait && !full && workers_.threaded()) {
+            // While the threads answer earlier blocks, a producer has time to write more:
+            // the block goes on filling until they are done, their answers written as they
+            // come, and is handed in only then, when no answer is left to write without it.
+            bool inputCame;
+            if (!answerUntilInputOrIdle(inputCame))
+                return false;
+            if (inputCame)
+                continue;
+        }
         if (full || mayWait) {
             const char* from = block.data + block.searched;
             const void* lf = memrchr(from, '\n', block.data + block.size - from);
             block.searched = block.size;
-            if (lf && !handIn(static_cast<const char*>(lf) - block.data + 1, full))
+            // More input follows where the block is full, and is likely to where a pipe has
+            // brought more than a block already in short reads.
+            const bool moreToCome = full || bytesRead_ > kBlockSize;
+            if (lf && !handIn(static_cast<const char*>(lf) - block.data + 1, moreToCome))
                 return false;
         }
-        if (mayWait && !writeAll())
+        if (mayWait) {
+            // Its answer goes out before the next read waits; with threads, reading goes on
+            // meanwhile as soon as more input is there.
+            bool inputCame;
+            if (workers_.threaded() ? !answerUntilInputOrIdle(inputCame) : !writeAll())
+                return false;
+        }
+    }
+}
+
+// A line longer than the block so far: the block grows to hold it whole, once the lines
+// before it are out of the way, as one thread has them before it reads on. It takes the spare
+// buffer when that is larger, else grows by an eighth (a block at least), so that a line takes
+// little more address space than its length. False when the run must stop.
+bool LineStream::grow(Block& block) {
+    const size_t wanted = block.capacity + std::max(block.capacity / 8, kBlockSize);
+    if (!writeAll())
+        return false;
+    // Looked at only now: the blocks written may have given up the spare for want of memory.
+    if (spare_.capacity >= wanted) {
+        std::memcpy(spare_.data, block.data, block.size);
+        spare_.size = block.size;
+        spare_.searched = block.searched;
+        block.swapBytes(spare_);
+        spare_.release();
+        return true;
+    }
+    return reserve(block, wanted);
+}
+
+// A written block that held a long line gives its buffer to the spare, or back to the
+// system when the spare is as large, and takes a block's size again when it is next filled.
+void LineStream::keepLargeBytes(Block& block) {
+    if (block.capacity <= kBlockSize)
+        return;
+    Block unused;
+    if (block.capacity > spare_.capacity) {
+        unused.swapBytes(spare_);
+        spare_.swapBytes(block);
+    } else {
+        unused.swapBytes(block);
+    }
+}
+
+// Writes the answers of the blocks in flight as the threads give them, until input comes
+// (inputCame) or every block is written; false when the run must stop.
+bool LineStream::answerUntilInputOrIdle(bool& inputCame) {
+    inputCame = false;
+    for (;;) {
+        if (!writeAnswered())
             return false;
+        if (inFlight_ == 0 || !workers_.threaded())
+            return true;
+        if (workers_.waitForInputOrAnswer(input_)) {
+            inputCame = true;
+            return true;
+        }
     }
 }
 
 // Makes room for capacity bytes in the block. When memory runs short, what the threads hold
-// is given up, their stacks first and then the blocks in flight but the newest keepInFlight,
-// and one thread answers from then on, as with --jobs 1. False when the run must stop:
-// memory ran out even so, or a write failed; either is reported.
+// is given up: the spare, the threads and the blocks that hold no input first, then the
+// blocks in flight but the newest keepInFlight, and one thread answers from then on, as with
+// --jobs 1. False when the run must stop: memory ran out even so, or a write failed; either
+// is reported.
 bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
+    if (block.reserve(capacity))
+        return true;
+    spare_.release();
     if (block.reserve(capacity))
         return true;
     dropThreads();
@@ -184,18 +263,28 @@ bool LineStream::reserve(Block& block, size_t capacity, size_t keepInFlight) {
     // makes room for the next.
     for (size_t i = 0; i < inFlight_; ++i)
         workers_.waitUntilAnswered(*ring_[(oldest_ + i) % ringSize_]);
+    releaseIdle();
     if (block.reserve(capacity))
         return true;
     while (inFlight_ > keepInFlight)
         if (!writeOldest())
             return false;
-    for (std::unique_ptr<Block>& other : ring_)
-        if (other.get() != &block && other->size == 0)
-            other->release();
+    releaseIdle();
     if (block.reserve(capacity))
         return true;
     complainOutOfMemory(nextLine_);
     return false;
+}
+
+// Gives back the memory of the blocks that hold no input, that of the answers the block being
+// filled had when it was last written, and the spare: what one thread would not hold once
+// memory runs short.
+void LineStream::releaseIdle() {
+    spare_.release();
+    for (std::unique_ptr<Block>& block : ring_)
+        if (block->size == 0)
+            block->release();
+    filling().answers.release();
 }
 
 // Gives up the threads and what they hold: from here on the lines are answered on this
@@ -241,7 +330,7 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
         if (inFlight_ + 2 > ringSize_ && !writeOldest())
             return false;
         size_t end;
-        if (workers_.threaded()) {
+        if (workers_.threaded() && block.capacity <= kBlockSize) {
             // The workers need the number of each block's first line before they start.
             const Lines lines = wholeLines(block.data + block.begin, block.data + cut, kBlockLines);
             end = block.end = lines.end - block.data;
@@ -252,9 +341,21 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
             workers_.submit(block);
         } else {
             // Answered here and now: the lines are counted, and held to the limit, as they
-            // are answered.
+            // are answered. So is a long line with threads: it is in flight alone, the blocks
+            // before it written, so this thread would only wait for a worker to answer it,
+            // and it is in this processor's cache.
+            if (!writeAll())
+                return false;
             block.end = cut;
-            workers_.submit(block);
+            workers_.answerHere(block);
+            if (block.outOfMemoryLine && workers_.threaded()) {
+                // What ran short may be what the threads hold: the block is answered again
+                // without them now, before its end tells where the next block starts.
+                dropThreads();
+                releaseIdle();
+                block.answers.release();
+                workers_.answerHere(block);
+            }
             end = block.end;
             nextLine_ += block.lineCount;
         }
@@ -281,10 +382,12 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
 bool LineStream::writeOldest() {
     Block& block = *ring_[oldest_];
     workers_.waitUntilAnswered(block);
-    if (block.outOfMemoryLine && block.onThread) {
+    if (block.outOfMemoryLine && workers_.threaded()) {
         // What ran short may be the memory the threads hold, not what the line needs: the
-        // block is answered again without them.
+        // block is answered again without them, and without the blocks one thread would not
+        // hold.
         dropThreads();
+        releaseIdle();
         workers_.waitUntilAnswered(block);
     }
     const int error =
@@ -301,9 +404,9 @@ bool LineStream::writeOldest() {
     inFlightCost_ -= costOf(block);
     block.answers.clear();
     block.size = 0;
-    // A block that held a long line gives its memory back at once, not when its turn in the
+    // A block that held a long line gives its buffer up at once, not when its turn in the
     // ring comes round again.
-    block.shrink(kBlockSize);
+    keepLargeBytes(block);
     oldest_ = (oldest_ + 1) % ringSize_;
     --inFlight_;
     if (ringSize_ > 2 && inFlight_ == 0 && !workers_.threaded())
@@ -340,15 +443,13 @@ bool LineStream::writeAll() {
 } // namespace
 
 int RunLineLoop(int input, int output, char separator, int jobs) {
-#ifdef M_MMAP_THRESHOLD
-    // Long lines' buffers stay mapped on their own, so that they grow by remapping and go
-    // back to the system when freed. The C library would otherwise raise the threshold past
-    // the first long line freed, and take the next from the heap, copied as it grows.
-    mallopt(M_MMAP_THRESHOLD, 2 * kBlockSize);
-#endif
     if (InputIsOutput(input, output)) {
         Complain("input file is output file");
         return 1;
     }
+    // A pipe of a megabyte rather than 64 KB, where the system allows it: the producer is
+    // woken a sixteenth as often, and a read brings a block's worth. Nothing but a pipe takes
+    // it, and a pipe that keeps its size works as well, only slower.
+    fcntl(input, F_SETPIPE_SZ, 1 << 20);
     return LineStream(input, output, separator, jobs).run();
 }

@@ -140,6 +140,31 @@ yes 0.25 | head -n 40000 >"$scratch/short-expected"
 for jobs in 1 4; do
     expect_lines "short-lines-jobs-$jobs" "$scratch/short-expected" "$scratch/short" -s . -j $jobs
 done
+# The same with a last line without LF, which the threads answer too.
+{ cat "$scratch/short"; printf '0\t1\t4\t0\t1'; } >"$scratch/short-unended"
+{ cat "$scratch/short-expected"; echo 0.25; } >"$scratch/short-unended-expected"
+for jobs in 1 4; do
+    expect_lines "short-lines-last-without-lf-jobs-$jobs" "$scratch/short-unended-expected" \
+        "$scratch/short-unended" -s . -j $jobs
+done
+
+# Long lines one after another, each quoted back whole (the buffer of one is kept for the
+# next), among short ones that the threads answer, then a line whose number is reported.
+for digit in 1 2 3; do
+    printf '0\t1\t4\t0\t1\n%s\t1\t2\t3\t4\n' "$(head -c 1000000 /dev/zero | tr '\0' $digit)x"
+done >"$scratch/long-lines"
+cat "$scratch/short" >>"$scratch/long-lines"
+printf '1\t2\n' >>"$scratch/long-lines"
+for digit in 1 2 3; do
+    printf "0.25\nEConvertError: '%s' is not a valid floating point value\n" \
+        "$(head -c 1000000 /dev/zero | tr '\0' $digit)x"
+done >"$scratch/long-lines-expected"
+cat "$scratch/short-expected" >>"$scratch/long-lines-expected"
+echo "error: line 40007: expected 5 fields separated by TAB, found 2" >>"$scratch/long-lines-expected"
+for jobs in 1 4; do
+    expect_lines "long-lines-in-turn-jobs-$jobs" "$scratch/long-lines-expected" "$scratch/long-lines" \
+        -s . -j $jobs
+done
 
 # A byte order mark at the very start of the input is skipped; anywhere else it is text.
 printf '\357\273\2770\t5\t10\t0\t100\n\357\273\2770\t1\t4\t0\t1\n' >"$scratch/bom"
@@ -339,44 +364,75 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
           printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
+        # A line's buffer grows by an eighth at a time, not to twice the line: a 100 MB
+        # field, quoted back, fits in 215,000 KiB.
+        { printf '0\t1\t1\t0\t'; head -c 100000000 /dev/zero | tr '\0' 7; printf '\n'; } |
+            (ulimit -v 215000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/quoted" 2>"$scratch/err"
+        status=$?
+        if [[ $status != 0 || -s $scratch/err ]] || ! cmp -s "$scratch/quoted" <(
+            printf "EConvertError: '"; head -c 100000000 /dev/zero | tr '\0' 7
+            printf "' is not a valid floating point value\n"); then
+            echo "FAIL hundred-mb-field-quoted-in-215-mb-jobs-$jobs: status $status, stderr '$(head -c 200 "$scratch/err")'"
+            failures=$((failures + 1))
+        fi
+        rm -f "$scratch/quoted"
         # Here the line fits, and the message quoting it does not.
-        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 90000000 /dev/zero | tr '\0' 7
+        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
           printf '\n0\t5\t10\t0\t100\n'; } |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "message-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
     done
 
     # Threads give way to a limit on address space: under whatever limit one thread
-    # finishes, as many as the processors (the default) or 256 finish too, with the same
+    # finishes, four, as many as the processors (the default) or 256 finish too, with the same
     # answers and nothing said. The least limit of one thread is found by halving; the
-    # others may take a few pages more (the wider ring's bookkeeping, the heap as the
-    # threads leave it), well below one block.
+    # others may take a little more (the wider ring's bookkeeping, the heap as the threads
+    # leave it): a few pages on short lines, less than a megabyte with a long line among them,
+    # which a thread's failure to quote gives back to one thread answering from that line on.
     yes $'0\t5\t10\t0\t100' | head -n 600000 >"$scratch/many-short"
     yes 50 | head -n 600000 >"$scratch/many-short-expected"
+    # A line of 30 MB, whose answer a worker would not find memory for, and one of 10 MB, whose
+    # growth meets the threads' stacks and blocks.
+    for length in 30000000 10000000; do
+        { yes $'0\t5\t10\t0\t100' | head -n 500000; printf '0\t1\t1\t0\t'
+          head -c $length /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 500000
+        } >"$scratch/long-$length-among-short"
+        { yes 50 | head -n 500000; printf "EConvertError: '"; head -c $length /dev/zero | tr '\0' 7
+          printf "x' is not a valid floating point value\n"; yes 50 | head -n 500000
+        } >"$scratch/long-$length-among-short-expected"
+    done
+    # finishes_under INPUT LIMIT ARGS...: the answers to INPUT whole under LIMIT KiB.
     finishes_under() {
-        local limit=$1
-        shift
-        (ulimit -v "$limit" && exec "${tool[@]}" -s . "$@") <"$scratch/many-short" \
+        local input=$1 limit=$2
+        shift 2
+        (ulimit -v "$limit" && exec "${tool[@]}" -s . "$@") <"$scratch/$input" \
             >"$scratch/out" 2>"$scratch/err" &&
-            cmp -s "$scratch/out" "$scratch/many-short-expected" && [[ ! -s $scratch/err ]]
+            cmp -s "$scratch/out" "$scratch/$input-expected" && [[ ! -s $scratch/err ]]
     }
-    if ! finishes_under 80000; then
+    if ! finishes_under many-short 80000; then
         echo "FAIL short-lines-in-80-mb: status, stderr '$(head -c 200 "$scratch/err")'"
         failures=$((failures + 1))
     fi
-    low=2000
-    high=80000
-    while ((high - low > 16)); do
-        middle=$(((low + high) / 2))
-        if finishes_under $middle -j 1; then high=$middle; else low=$middle; fi
-    done
-    for jobs in default 256; do
-        jobs_option=(-j "$jobs")
-        [[ $jobs == default ]] && jobs_option=()
-        if ! finishes_under $((high + 64)) "${jobs_option[@]}"; then
-            echo "FAIL jobs-$jobs-under-the-limit-of-jobs-1: $((high + 64)) KiB, stderr '$(head -c 200 "$scratch/err")'"
-            failures=$((failures + 1))
-        fi
+    # INPUT:MARGIN:JOBS. With the 10 MB line, 256 jobs (39 threads) leave the heap a megabyte
+    # or more above one thread's in a few loaded runs in a hundred: that row holds four jobs
+    # and the default.
+    for row in many-short:64:4,default,256 long-30000000-among-short:1024:4,default,256 \
+        long-10000000-among-short:1024:4,default; do
+        IFS=: read -r input margin jobs_counts <<<"$row"
+        low=2000
+        high=200000
+        while ((high - low > 16)); do
+            middle=$(((low + high) / 2))
+            if finishes_under "$input" $middle -j 1; then high=$middle; else low=$middle; fi
+        done
+        for jobs in ${jobs_counts//,/ }; do
+            jobs_option=(-j "$jobs")
+            [[ $jobs == default ]] && jobs_option=()
+            if ! finishes_under "$input" $((high + margin)) "${jobs_option[@]}"; then
+                echo "FAIL $input-jobs-$jobs-under-the-limit-of-jobs-1: $((high + margin)) KiB, stderr '$(head -c 200 "$scratch/err")'"
+                failures=$((failures + 1))
+            fi
+        done
     done
     rm -f "$scratch/out"
 fi
@@ -418,23 +474,40 @@ for jobs in 1 4 default; do
     done
 done
 
-# A co-process writes a line and waits for its answer before it writes the next; also with
-# standard input left non-blocking, where a read finds no input yet and waits for it.
-for variant in 1 4 "4 non-blocking"; do
-    read -r jobs blocking <<<"$variant"
+# A co-process writes a line and waits for its answer before it writes the next: from the
+# start, also with standard input left non-blocking, where a read finds no input yet and waits
+# for it, and after more lines than a block at once, which start the threads.
+for run in 1 4 4-non-blocking 4-threads-running; do
+    jobs=${run%%-*}
     wrapper=()
-    [[ -n $blocking ]] && wrapper=(non_blocking 0)
+    [[ $run == *-non-blocking ]] && wrapper=(non_blocking 0)
     coproc answering { "${wrapper[@]}" "${tool[@]}" -s . -j $jobs; }
     to=${answering[1]}
     from=${answering[0]}
+    first=1
+    if [[ $run == *-threads-running ]]; then
+        # 300 KB of requests whose 30 KB of answers fit in the pipe back, unread meanwhile.
+        first=10001
+        yes $'0\t5\t10\t0\t100.0000000000000000' | head -n 10000 >"$scratch/bulk"
+        cat "$scratch/bulk" >&"$to"
+        for ((i = 0; i < 10000; ++i)); do
+            read -r -t 10 answer <&"$from" && [[ $answer == 50 ]] || break
+        done
+        if ((i < 10000)); then
+            echo "FAIL co-process-jobs-$run: answer $((i + 1)) was '${answer:-(nothing in 10 s)}'"
+            failures=$((failures + 1))
+        fi
+    fi
     while read -r request expected; do
         printf '%s\n' "${request//,/$'\t'}" >&"$to"
         if ! read -r -t 10 answer <&"$from" || [[ $answer != "$expected" ]]; then
-            echo "FAIL co-process-jobs-${variant// /-}: '$request' gave '${answer:-(nothing in 10 s)}'"
+            echo "FAIL co-process-jobs-$run: '$request' gave '${answer:-(nothing in 10 s)}'"
             failures=$((failures + 1))
             break
         fi
-    done <<<$'0,5,10,0,100 50\n1,2,3,10,30 20\n1,2 error: line 3: expected 5 fields separated by TAB, found 2'
+    done <<<"0,5,10,0,100 50
+1,2,3,10,30 20
+1,2 error: line $((first + 2)): expected 5 fields separated by TAB, found 2"
     exec {to}>&-
     wait "$answering_PID"
 done
