@@ -1,5 +1,6 @@
 #include "Jobs.h"
 
+#include "CheckedIo.h"
 #include "RequestAnswer.h"
 
 #include <cerrno>
@@ -196,7 +197,8 @@ void Workers::waitUntilAnswered(Block& block) {
 
 bool Workers::waitForInputOrAnswer(int fd) {
     pollfd waits[] = {{fd, POLLIN, 0}, {answeredSignal_, POLLIN, 0}};
-    while (poll(waits, 2, -1) < 0 && errno == EINTR) {
+    // Through the one seam for the system's reads and polls, as the loop's own reads are.
+    while (systemCalls.poll(waits, 2, -1) < 0 && errno == EINTR) {
     }
     if (waits[1].revents) {
         uint64_t answers;
