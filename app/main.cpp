@@ -1,3 +1,4 @@
+#include "FontConfigurationAhead.h"
 #include "PlatformStart.h"
 #include "Startup.h"
 #include "TApplication.h"
@@ -6,9 +7,11 @@
 
 int main(int argc, char* argv[]) {
     ChooseWindowSystem(argc, argv);
+    FontConfigurationAhead fonts;
     PlatformStart start;
     TApplication application(argc, argv);
     start.started();
+    fonts.waited();
     SetUpApplication(application);
     const int code = application.Run();
     EndNowOnWayland(code);

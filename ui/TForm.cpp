@@ -108,7 +108,8 @@ void TForm::Loaded() {
             scroller_->setWidget(child);
     }
     ScaleFormToScreen(this, ClientArea(), pixelsPerInch_, textHeight_);
-    // The captions size themselves to their text when polished.
+    // The captions size themselves to their text when polished, and the frame lays out its
+    // caption bar round the title.
     ensurePolished();
     collectTabOrder();
 

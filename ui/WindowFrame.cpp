@@ -101,11 +101,18 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_)
         return false;
     switch (event->type()) {
+    case QEvent::Polish:
+        layOut();
+        break;
     case QEvent::Resize:
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::WindowTitleChange:
-        layOut();
+        // Until the window is polished its title and font are still being set up (the
+        // default font, then the form's, then scaled to the screen); measuring the title at
+        // each step would load faces the window never shows.
+        if (window_->testAttribute(Qt::WA_WState_Polished))
+            layOut();
         break;
     case QEvent::WindowStateChange:
         keepUnmaximized();
