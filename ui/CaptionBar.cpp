@@ -1,11 +1,12 @@
 #include "CaptionBar.h"
 
+#include "SystemDrag.h"
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QWindow>
 
 namespace {
 
@@ -102,8 +103,7 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    if (QWindow* handle = window()->windowHandle())
-        handle->startSystemMove();
+    StartSystemDrag(window(), *event, {});
 }
 
 void CaptionBar::paintEvent(QPaintEvent*) {

@@ -2,12 +2,12 @@
 
 #include "CaptionBar.h"
 #include "NormalWindowState.h"
+#include "SystemDrag.h"
 
 #include <QMouseEvent>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QWidget>
-#include <QWindow>
 
 WindowFrame::WindowFrame(QWidget* window, QWidget* client)
     : QObject(window), window_(window), client_(client), caption_(new CaptionBar(window)) {
@@ -140,8 +140,8 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* press = static_cast<QMouseEvent*>(event);
         const Qt::Edges edges = edgesAt(press->position().toPoint());
-        if (press->button() == Qt::LeftButton && edges && window_->windowHandle())
-            window_->windowHandle()->startSystemResize(edges);
+        if (press->button() == Qt::LeftButton && edges)
+            StartSystemDrag(window_, *press, edges);
         return true;
     }
     case QEvent::MouseButtonDblClick:

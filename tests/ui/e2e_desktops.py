@@ -11,8 +11,9 @@ MAXIMIZE); the window's own caption bar, in no accessibility tree (the window's 
 title), its pixels unlike the client area's, and no push button but the three; the window active as it
 opens (but under mutter, which may keep a new window from the focus); a drag on the caption
 moves the window by the drag, a drag with the third button on it or on the corner and a
-double-click on it change nothing, a drag of the lower right corner grows it, and one inward
-stops at the window's minimum size with the whole title on the caption bar; minimize and
+double-click on it change nothing, a drag of the lower right corner grows it by the drag (these
+two even when the program handles the press only once the pointer has got to the end), and one
+inward stops at the window's minimum size with the whole title on the caption bar; minimize and
 restore keep the place and the focus; under openbox and kwin, which would maximize the
 window, their ways to maximize it or make it full-screen (a request, and under kwin a caption
 drag to the top edge and Super+PgUp) leave it at once 400x280; Alt+F4 and a _NET_CLOSE_WINDOW
@@ -129,11 +130,22 @@ def check_drawn_caption(window, frame_window):
     return left + x, top + y, width, height
 
 
-def drag(start, by, arrived):
+def drag(start, by, arrived, late=None):
     """Drags with the first button from `start` by `by`, moving the pointer until `arrived()`
-    holds: the window manager follows the pointer only once it has taken the drag over."""
+    holds: the window manager follows the pointer only once it has taken the drag over. With
+    `late`, the program, that is stopped from before the press until the pointer has got to
+    the end, so that it handles the press only then, as on a busy machine: the window manager
+    is still to measure the drag from the press."""
     x, y = start
-    run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+    if late is not None:
+        late.send_signal(signal.SIGSTOP)
+    try:
+        run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+        if late is not None:
+            run("xdotool", "mousemove", str(x + by[0]), str(y + by[1]))
+    finally:
+        if late is not None:
+            late.send_signal(signal.SIGCONT)
     try:
         step = [0]
 
@@ -333,7 +345,7 @@ def check_window_manager(desktop, program):
         window, control(accessible_application(pid=app.pid), "frame", TITLE))
     middle = (x + width // 2, y + height // 2)
     moved = (FRAME[0] + DRAG[0], FRAME[1] + DRAG[1], FRAME[2], FRAME[3])
-    drag(middle, DRAG, lambda: geometry(window) == moved)
+    drag(middle, DRAG, lambda: geometry(window) == moved, late=app)
     # Only the first button moves and resizes: a drag with the third on the caption and on
     # the corner changes nothing.
     corner = (moved[0] + moved[2] - 2, moved[1] + moved[3] - 2)
@@ -348,8 +360,9 @@ def check_window_manager(desktop, program):
     if any("MAXIMIZED" in name for name in state) or geometry(window) != moved:
         raise Failure(f"a third-button drag or a double-click on the caption left "
                       f"{geometry(window)}, {sorted(state)}")
-    grown = drag(corner, (30, 20), lambda: (lambda g: g[2] > FRAME[2] and g[3] > FRAME[3]
-                                            and g)(geometry(window)))
+    grown = drag(corner, (30, 20),
+                 lambda: (lambda g: g[2:] == (FRAME[2] + 30, FRAME[3] + 20) and g)(
+                     geometry(window)), late=app)
     print(f"desktops: {manager}: dragged by {DRAG} to {moved[:2]}; a double-click changed "
           f"nothing; the corner grew it to {grown[2]}x{grown[3]}")
 
