@@ -3,7 +3,7 @@
 
 #include "CheckedIo.h"
 #include "LineLoop.h"
-#include "LocaleSeparator.h"
+#include "LocaleDecimalSeparator.h"
 #include "Options.h"
 #include "RequestAnswer.h"
 #include "StopSignals.h"

@@ -5,8 +5,8 @@
 
 #include "QtTestSupport.h"
 
+#include "DecimalSeparator.h"
 #include "ErrorBox.h"
-#include "FormatSettings.h"
 #include "LongTextView.h"
 #include "MessageText.h"
 #include "Startup.h"

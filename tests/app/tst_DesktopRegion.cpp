@@ -5,7 +5,7 @@
 
 #include "QtTestSupport.h"
 
-#include "FormatSettings.h"
+#include "DecimalSeparator.h"
 #include "RegionWatch.h"
 #include "RegionWatchPlasma.h"
 #include "Startup.h"

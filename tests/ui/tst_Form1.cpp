@@ -4,7 +4,7 @@
 
 #include "Announcement.h"
 #include "CaptionBar.h"
-#include "FormatSettings.h"
+#include "DecimalSeparator.h"
 #include "FramePlacement.h"
 #include "Unit1.h"
 
