@@ -8,7 +8,6 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QPointer>
-#include <private/qspiaccessiblebridge_p.h>
 
 namespace {
 
@@ -77,20 +76,16 @@ class Installer : public QObject, public QAccessible::ActivationObserver {
 
   private:
     void install() {
-        QSpiAccessibleBridge* bridge = QtAccessibilityBridge();
+        const QtAccessibilityBridge bridge;
         if (installed_ || !bridge)
             return;
-        QDBusVirtualObject* qt = nullptr;
-        for (QObject* child : bridge->children()) {
-            if (qstrcmp(child->metaObject()->className(), "AtSpiAdaptor") == 0)
-                qt = qobject_cast<QDBusVirtualObject*>(child);
-        }
+        QDBusVirtualObject* qt = bridge.adaptor();
         if (!qt)
             return;
-        QDBusConnection bus = bridge->dBusConnection();
+        QDBusConnection bus = bridge.connection();
         bus.unregisterObject(kAccessiblePath);
-        installed_ = bus.registerVirtualObject(kAccessiblePath, new RefusingAdaptor(qt, bridge),
-                                               QDBusConnection::SubPath);
+        installed_ = bus.registerVirtualObject(
+            kAccessiblePath, new RefusingAdaptor(qt, bridge.object()), QDBusConnection::SubPath);
         // Should the bus refuse the stand-in, the bridge's own object goes back in its place.
         if (!installed_)
             bus.registerVirtualObject(kAccessiblePath, qt, QDBusConnection::SubPath);
