@@ -578,7 +578,7 @@ else
 fi
 
 if ((rows_run == 0)); then
-    echo "FAIL no row is named '$rows'"
+    echo "FAIL no row matches '$rows' (the rows of FAILING_READ and CLI_CASES run only with them)"
     failures=$((failures + 1))
 fi
 echo "interpolate: $failures failed"
