@@ -387,7 +387,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             $'50\nerror: line 2: expected 5 fields separated by TAB, found 100000001' ""
         selected "line-beyond-address-space-jobs-$jobs" &&
             { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 300000000 /dev/zero | tr '\0' 7
-          printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
+              printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
         # A line's buffer grows by an eighth at a time, not to twice the line: a 100 MB
@@ -407,7 +407,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         # Here the line fits, and the message quoting it does not.
         selected "message-beyond-address-space-jobs-$jobs" &&
             { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
-          printf '\n0\t5\t10\t0\t100\n'; } |
+              printf '\n0\t5\t10\t0\t100\n'; } |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "message-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
     done
