@@ -836,6 +836,7 @@ class ApplicationTest : public QObject {
 
 int main(int argc, char* argv[]) {
     PrivateRuntimeDirectory runtime;
+    OffscreenScreen screen;
 
     struct sigaction sigint;
     sigaction(SIGINT, nullptr, &sigint);
