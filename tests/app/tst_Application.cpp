@@ -863,6 +863,7 @@ class ApplicationTest : public QObject {
 
 int main(int argc, char* argv[]) {
     PrivateRuntimeDirectory runtime;
+    OffscreenScreen screen;
 
     struct sigaction sigint;
     sigaction(SIGINT, nullptr, &sigint);

@@ -5,16 +5,28 @@
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
 # CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
 # under an address-space limit; SIGNAL_RUNS, the runs each stop signal gets to a file and to a
-# pipe (default 20).
+# pipe (default 20); ROWS, a pattern of the rows' names (`co-process-jobs-4`, `signal-TERM-*`),
+# runs only the rows it matches.
 set -uo pipefail
 tool=("$@")
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# selected NAME: whether the row NAME runs. A row whose command does not wait for its check
+# starts `selected NAME &&`.
+rows=${ROWS:-*}
+rows_run=0
+selected() {
+    # ROWS unquoted: a pattern, not a name to match letter for letter.
+    [[ $1 == $rows ]] || return 1
+    rows_run=$((rows_run + 1))
+}
+
 # expect NAME STATUS STDOUT STDERR -- COMMAND...
 expect() {
     local name=$1 status=$2 out=$3 err=$4
+    selected "$name" || return 0
     shift 5
     local got_out got_err got_status
     got_out=$("$@" 2>"$scratch/err" </dev/null)
@@ -29,6 +41,7 @@ expect() {
 # expect_lines NAME EXPECTED-FILE INPUT-FILE ARGS...
 expect_lines() {
     local name=$1 expected=$2 input=$3
+    selected "$name" || return 0
     shift 3
     if ! "${tool[@]}" "$@" <"$input" >"$scratch/out" 2>"$scratch/err" ||
         ! cmp -s "$expected" "$scratch/out" || [[ -s $scratch/err ]]; then
@@ -97,6 +110,7 @@ expect too-many-numbers 2 "" "interpolate: expected 5 numbers (X1 X X2 Y1 Y2), f
 expect version 0 "interpolate 1.0.0" "" -- "${tool[@]}" --version
 
 for help in --help --hel; do
+    selected "help $help" || continue
     if ! "${tool[@]}" $help | grep -q '^Usage: interpolate'; then
         echo "FAIL help $help"
         failures=$((failures + 1))
@@ -176,6 +190,10 @@ expect_lines byte-order-mark "$scratch/bom-expected" "$scratch/bom" -s .
 # $scratch/err; STDERR is matched in full.
 check() {
     local name=$1 status=$2 got_status=$3 out=$4 err=$5 got_out got_err
+    if ! selected "$name"; then
+        rm -f "$scratch/out"
+        return 0
+    fi
     got_out=$(cat "$scratch/out" 2>/dev/null)
     got_err=$(cat "$scratch/err")
     rm -f "$scratch/out"
@@ -228,6 +246,7 @@ os.execvp(sys.argv[2], sys.argv[2:])' "$@"
 yes $'0\t1\t4\t0\t1' | head -n 200000 >"$scratch/quarters"
 yes 0.25 | head -n 200000 >"$scratch/quarters-expected"
 for jobs in 1 4; do
+    selected "non-blocking-stdout-jobs-$jobs" || continue
     non_blocking 1 "${tool[@]}" -s . -j $jobs <"$scratch/quarters" 2>"$scratch/err" | cat >"$scratch/out"
     if ! cmp -s "$scratch/quarters-expected" "$scratch/out" || [[ -s $scratch/err ]]; then
         echo "FAIL non-blocking-stdout-jobs-$jobs: stderr '$(cat "$scratch/err")'," \
@@ -247,6 +266,7 @@ for jobs in 1 4 default; do
     jobs_option=(-j "$jobs")
     [[ $jobs == default ]] && jobs_option=()
     for redirect in truncate append; do
+        selected "file-size-limit-$redirect-jobs-$jobs" || continue
         before=""
         [[ $redirect == append ]] && before=$'earlier line\n'
         printf %s "$before" >"$scratch/limited"
@@ -285,6 +305,8 @@ for signal in TERM INT HUP; do
             jobs_option=()
             ((run % 3 == 0)) && jobs_option=(-j 1)
             ((run % 3 == 1)) && jobs_option=(-j 4)
+            row=signal-$signal-to-$output-jobs-${jobs_option[1]:-default}
+            selected "$row" || continue
             bytes=$(((RANDOM * 32768 + RANDOM) % 2000000 + 1))
             target=$scratch/signalled
             [[ $output == pipe ]] && target=$scratch/answers
@@ -307,7 +329,7 @@ for signal in TERM INT HUP; do
             if [[ $got_status != "$status" || -s $scratch/err ]] ||
                 [[ -s $scratch/signalled && $(tail -c 1 "$scratch/signalled") != "" ]] ||
                 grep -qvx $third "$scratch/signalled"; then
-                echo "FAIL signal-$signal-to-$output-${jobs_option[*]:-default}: after $bytes bytes," \
+                echo "FAIL $row: after $bytes bytes," \
                     "status $got_status, stderr '$(cat "$scratch/err")', ending" \
                     "'$(tail -c 20 "$scratch/signalled")'"
                 failures=$((failures + 1))
@@ -319,17 +341,19 @@ done
 
 # A stop signal ignored from the start stays ignored (nohup's SIGHUP): sent between two
 # lines, the run goes on to the end of its input.
-rm -f "$scratch/out"
-(trap '' HUP && exec "${tool[@]}" -s . <"$scratch/answers" >"$scratch/out" 2>"$scratch/err") &
-pid=$!
-{
-    printf '0\t5\t10\t0\t100\n'
-    until [[ -s $scratch/out ]] || ! kill -0 $pid 2>/dev/null; do :; done
-    kill -s HUP $pid
-    printf '1\t2\t3\t10\t30\n'
-} >"$scratch/answers"
-wait $pid
-check hup-ignored-from-the-start 0 $? $'50\n20' ""
+if selected hup-ignored-from-the-start; then
+    rm -f "$scratch/out"
+    (trap '' HUP && exec "${tool[@]}" -s . <"$scratch/answers" >"$scratch/out" 2>"$scratch/err") &
+    pid=$!
+    {
+        printf '0\t5\t10\t0\t100\n'
+        until [[ -s $scratch/out ]] || ! kill -0 $pid 2>/dev/null; do :; done
+        kill -s HUP $pid
+        printf '1\t2\t3\t10\t30\n'
+    } >"$scratch/answers"
+    wait $pid
+    check hup-ignored-from-the-start 0 $? $'50\n20' ""
+fi
 
 # Every read is checked: a directory, a closed standard input, a disk failing part-way, after
 # whose failure the answers to the whole lines before it are written and the cut line is not.
@@ -356,29 +380,34 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     for jobs in 1 4 default; do
         jobs_option=(-j "$jobs")
         [[ $jobs == default ]] && jobs_option=()
-        { printf '0\t5\t10\t0\t100\n'; head -c 100000000 /dev/zero | tr '\0' '\t'; printf '\n'; } |
+        selected "hundred-million-tabs-in-250-mb-jobs-$jobs" &&
+            { printf '0\t5\t10\t0\t100\n'; head -c 100000000 /dev/zero | tr '\0' '\t'; printf '\n'; } |
             (ulimit -v 250000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "hundred-million-tabs-in-250-mb-jobs-$jobs" 0 $? \
             $'50\nerror: line 2: expected 5 fields separated by TAB, found 100000001' ""
-        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 300000000 /dev/zero | tr '\0' 7
-          printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
+        selected "line-beyond-address-space-jobs-$jobs" &&
+            { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 300000000 /dev/zero | tr '\0' 7
+              printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
         # A line's buffer grows by an eighth at a time, not to twice the line: a 100 MB
         # field, quoted back, fits in 215,000 KiB.
-        { printf '0\t1\t1\t0\t'; head -c 100000000 /dev/zero | tr '\0' 7; printf '\n'; } |
+        selected "hundred-mb-field-quoted-in-215-mb-jobs-$jobs" &&
+            { printf '0\t1\t1\t0\t'; head -c 100000000 /dev/zero | tr '\0' 7; printf '\n'; } |
             (ulimit -v 215000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/quoted" 2>"$scratch/err"
         status=$?
-        if [[ $status != 0 || -s $scratch/err ]] || ! cmp -s "$scratch/quoted" <(
+        if selected "hundred-mb-field-quoted-in-215-mb-jobs-$jobs" &&
+            { [[ $status != 0 || -s $scratch/err ]] || ! cmp -s "$scratch/quoted" <(
             printf "EConvertError: '"; head -c 100000000 /dev/zero | tr '\0' 7
-            printf "' is not a valid floating point value\n"); then
+            printf "' is not a valid floating point value\n"); }; then
             echo "FAIL hundred-mb-field-quoted-in-215-mb-jobs-$jobs: status $status, stderr '$(head -c 200 "$scratch/err")'"
             failures=$((failures + 1))
         fi
         rm -f "$scratch/quoted"
         # Here the line fits, and the message quoting it does not.
-        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
-          printf '\n0\t5\t10\t0\t100\n'; } |
+        selected "message-beyond-address-space-jobs-$jobs" &&
+            { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
+              printf '\n0\t5\t10\t0\t100\n'; } |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "message-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
     done
@@ -409,7 +438,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             >"$scratch/out" 2>"$scratch/err" &&
             cmp -s "$scratch/out" "$scratch/$input-expected" && [[ ! -s $scratch/err ]]
     }
-    if ! finishes_under many-short 80000; then
+    if selected short-lines-in-80-mb && ! finishes_under many-short 80000; then
         echo "FAIL short-lines-in-80-mb: status, stderr '$(head -c 200 "$scratch/err")'"
         failures=$((failures + 1))
     fi
@@ -419,13 +448,18 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     for row in many-short:64:4,default,256 long-30000000-among-short:1024:4,default,256 \
         long-10000000-among-short:1024:4,default; do
         IFS=: read -r input margin jobs_counts <<<"$row"
+        wanted=()
+        for jobs in ${jobs_counts//,/ }; do
+            selected "$input-jobs-$jobs-under-the-limit-of-jobs-1" && wanted+=("$jobs")
+        done
+        ((${#wanted[@]})) || continue
         low=2000
         high=200000
         while ((high - low > 16)); do
             middle=$(((low + high) / 2))
             if finishes_under "$input" $middle -j 1; then high=$middle; else low=$middle; fi
         done
-        for jobs in ${jobs_counts//,/ }; do
+        for jobs in "${wanted[@]}"; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()
             if ! finishes_under "$input" $((high + margin)) "${jobs_option[@]}"; then
@@ -457,6 +491,7 @@ for jobs in 1 4 default; do
     for row in "append 1 three" "read-write 1 three" "behind-reading 1 three" "append 0 empty" \
         "truncate 0 empty" "read-to-end 0 three"; do
         read -r redirect status after <<<"$row"
+        selected "input-is-output-$redirect-$after-jobs-$jobs" || continue
         cp "$scratch/three" "$scratch/own"
         [[ $redirect == append && $after == empty ]] && : >"$scratch/own"
         cp "$scratch/own" "$scratch/own-before"
@@ -478,6 +513,7 @@ done
 # start, also with standard input left non-blocking, where a read finds no input yet and waits
 # for it, and after more lines than a block at once, which start the threads.
 for run in 1 4 4-non-blocking 4-threads-running; do
+    selected "co-process-jobs-$run" || continue
     jobs=${run%%-*}
     wrapper=()
     [[ $run == *-non-blocking ]] && wrapper=(non_blocking 0)
@@ -513,7 +549,7 @@ for run in 1 4 4-non-blocking 4-threads-running; do
 done
 
 # Answers on many threads are the answers on one, in the same order, whatever the blocks.
-if [[ -n ${CLI_CASES:-} ]]; then
+if [[ -n ${CLI_CASES:-} ]] && selected jobs-8-as-jobs-1; then
     "$CLI_CASES" write 3 60000 , "$scratch/nasty" "$scratch/nasty-model"
     "${tool[@]}" -s , -j 1 <"$scratch/nasty" >"$scratch/jobs-1"
     "${tool[@]}" -s , -j 8 <"$scratch/nasty" >"$scratch/jobs-8"
@@ -541,5 +577,9 @@ else
     failures=$((failures + 1))
 fi
 
+if ((rows_run == 0)); then
+    echo "FAIL no row matches '$rows' (the rows of FAILING_READ and CLI_CASES run only with them)"
+    failures=$((failures + 1))
+fi
 echo "interpolate: $failures failed"
 [[ $failures -eq 0 ]]

@@ -1191,6 +1191,7 @@ class Form1Test : public QObject {
 
 int main(int argc, char* argv[]) {
     PrivateRuntimeDirectory runtime;
+    OffscreenScreen screen;
     QApplication application(argc, argv);
     Form1Test test;
     return QTest::qExec(&test, argc, argv);
