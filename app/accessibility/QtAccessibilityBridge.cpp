@@ -1,5 +1,6 @@
 #include "QtAccessibilityBridge.h"
 
+#include <QAccessible>
 #include <QDBusVirtualObject>
 #include <QMetaObject>
 #include <private/qguiapplication_p.h>
@@ -78,4 +79,15 @@ QDBusVirtualObject* QtAccessibilityBridge::adaptor() const {
         warnOnce(warned, "no child QDBusVirtualObject of class AtSpiAdaptor once it is on the "
                          "bus; input a field refuses is answered as done");
     return nullptr;
+}
+
+const QString QtAccessibilityBridge::kAdaptorPath = QStringLiteral("/org/a11y/atspi/accessible");
+
+QAccessibleInterface* QtAccessibilityBridge::accessibleAt(const QString& path) {
+    // Each object is served at a path that ends in its id.
+    if (!path.startsWith(kAdaptorPath + u'/'))
+        return nullptr;
+    bool isId = false;
+    const QAccessible::Id id = path.section(u'/', -1).toUInt(&isId);
+    return isId ? QAccessible::accessibleInterface(id) : nullptr;
 }

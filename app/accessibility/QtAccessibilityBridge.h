@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 
+class QAccessibleInterface;
 class QDBusVirtualObject;
 class QObject;
 class QSpiAccessibleBridge;
@@ -32,6 +33,10 @@ class QtAccessibilityBridge {
     // The bridge's object on the bus, which serves every accessible object; null where none
     // is found.
     QDBusVirtualObject* adaptor() const;
+    // Where that object is on the bus, and the accessible object it serves at `path` under
+    // it; null for a path that names none.
+    static const QString kAdaptorPath;
+    static QAccessibleInterface* accessibleAt(const QString& path);
 
   private:
     QSpiAccessibleBridge* bridge_;
