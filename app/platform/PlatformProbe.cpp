@@ -75,6 +75,20 @@ QString whyNoCompositor() {
     return QStringLiteral("Failed to create wl_display (") + systemError(error) + u')';
 }
 
+// Where Qt looks for its platform plugins: the folder the command line names, those of the
+// environment, then its own.
+QStringList pluginFolders(const QString& chosen) {
+    QStringList folders;
+    if (!chosen.isEmpty())
+        folders << chosen;
+    folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts);
+    for (const QString& folder :
+         qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
+        folders << folder + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    return folders;
+}
+
 bool pluginInstalled(const QStringList& folders, const QString& platform) {
     for (const QString& folder : folders) {
         const QDir plugins(folder);
@@ -106,16 +120,9 @@ PlatformProbe::PlatformProbe(int argc, const char* const* argv)
     }
     if (display_.isEmpty())
         display_ = qEnvironmentVariable("DISPLAY");
-    // Where Qt looks for its platform plugins.
-    const QString chosenFolder = optionValue(argc, argv, "-platformpluginpath");
-    if (!chosenFolder.isEmpty())
-        pluginFolders_ << chosenFolder;
-    pluginFolders_
-        << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts);
-    for (const QString& folder :
-         qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts))
-        pluginFolders_ << folder + QStringLiteral("/platforms");
-    pluginFolders_ << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    // Where Qt is told to look for its platform plugins first; the rest is read only once
+    // one is found missing.
+    pluginFolder_ = optionValue(argc, argv, "-platformpluginpath");
 }
 
 QString PlatformProbe::whyNot(const QString& platform) const {
@@ -128,7 +135,7 @@ QString PlatformProbe::whyNot(const QString& platform) const {
         if (!why.isEmpty())
             return why;
     }
-    if (!pluginInstalled(pluginFolders_, platform))
+    if (!pluginInstalled(pluginFolders(pluginFolder_), platform))
         return QStringLiteral("no such platform plugin");
     return QString();
 }

@@ -23,5 +23,5 @@ class PlatformProbe {
   private:
     QStringList platforms_;
     QString display_;
-    QStringList pluginFolders_;
+    QString pluginFolder_;
 };
