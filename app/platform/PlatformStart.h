@@ -10,11 +10,11 @@
 // start (no display, a platform plugin that is missing or cannot connect) by aborting, after
 // a text that tells the user to reinstall it. From the construction of this object until
 // started(), the program's standard error is held back and Qt's messages are watched for the
-// fatal one, whatever its words: should no
-// platform start, or the one that started end the program finding nothing to show windows
-// on, the program writes one line, "interpolation: cannot open a display: ...", naming the
-// platforms tried and why each failed (PlatformProbe.h), and exits with status 1; once one
-// has started, what was held back is written as it came.
+// fatal one, whatever its words: should no platform start, or the one that started end the
+// program finding nothing to show windows on, the program writes one line, "interpolation:
+// cannot open a display: ...", naming the platforms asked for and why each cannot start
+// (PlatformProbe.h), and exits with status 1; once one has started, what was held back is
+// written as it came.
 class PlatformStart {
   public:
     PlatformStart(int argc, const char* const* argv);
