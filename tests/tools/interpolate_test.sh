@@ -437,8 +437,9 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     rm -f "$scratch/out"
 
     # The least limit each jobs count finishes under, found by halving, is that of one thread
-    # within a megabyte, on 5,000,000 empty lines, 2,000,000 requests and a field of 100 MiB
-    # among short lines; and below it the line named is the first not answered. The line
+    # within a megabyte, and each finishes under every limit above it, on 5,000,000 empty
+    # lines, 2,000,000 requests and a field of 100 MiB among short lines; below it, the line
+    # named is the first not answered. The line
     # numbers show where memory ran out: the field's line, or any line before it.
     yes '' | head -n 5000000 >"$scratch/empty-lines"
     yes $'0\t5\t10\t0\t100' | head -n 2000000 >"$scratch/requests"
@@ -472,6 +473,15 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
                 echo "FAIL least-limit-$input-jobs-$jobs: $least KiB, one thread's $one KiB"
                 failures=$((failures + 1))
             fi
+            # Above it too, where the threads start and fill what they may hold.
+            for limit in $((one + 1024)) $((one * 9 / 8)) $((one * 5 / 4)) $((one * 3 / 2)) \
+                $((one * 2)) $((one * 3)); do
+                if ! runs_under $input $limit "${jobs_option[@]}"; then
+                    echo "FAIL limit-above-one-thread-$input-jobs-$jobs: $limit KiB, stderr" \
+                        "'$(head -c 200 "$scratch/err")'"
+                    failures=$((failures + 1))
+                fi
+            done
         done
     done
     # one: the least limit of one thread for the field among short lines, from the loop above.
