@@ -2,6 +2,7 @@
 // line of standard input.
 
 #include "CheckedIo.h"
+#include "Complaints.h"
 #include "LineLoop.h"
 #include "LocaleDecimalSeparator.h"
 #include "Options.h"

@@ -469,6 +469,81 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         done
     done
     rm -f "$scratch/out"
+
+    # The least limit each jobs count finishes under, found by halving, is that of one thread
+    # within a megabyte, and each finishes under every limit above it, on 5,000,000 empty
+    # lines, 2,000,000 requests and a field of 100 MiB among short lines; below it, the line
+    # named is the first not answered. The line
+    # numbers show where memory ran out: the field's line, or any line before it.
+    yes '' | head -n 5000000 >"$scratch/empty-lines"
+    yes $'0\t5\t10\t0\t100' | head -n 2000000 >"$scratch/requests"
+    { yes $'0\t5\t10\t0\t100' | head -n 277223; printf '0\t1\t1\t0\t'
+      head -c 104857600 /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 300000
+    } >"$scratch/field-among-short"
+    # runs_under INPUT LIMIT ARGS...: status 0 and nothing said, under LIMIT KiB.
+    runs_under() {
+        local input=$1 limit=$2
+        shift 2
+        (ulimit -v "$limit" && exec "${tool[@]}" -s . "$@") <"$scratch/$input" >/dev/null \
+            2>"$scratch/err" && [[ ! -s $scratch/err ]]
+    }
+    # least_limit INPUT LOW HIGH ARGS...: the least limit in (LOW, HIGH] KiB, within 16.
+    least_limit() {
+        local input=$1 low=$2 high=$3 middle
+        shift 3
+        while ((high - low > 16)); do
+            middle=$(((low + high) / 2))
+            if runs_under "$input" $middle "$@"; then high=$middle; else low=$middle; fi
+        done
+        echo $high
+    }
+    for input in empty-lines requests field-among-short; do
+        one=$(least_limit $input 2000 400000 -j 1)
+        for jobs in 4 default 256; do
+            jobs_option=(-j "$jobs")
+            [[ $jobs == default ]] && jobs_option=()
+            least=$(least_limit $input $((one - 2048)) $((one + 2048)) "${jobs_option[@]}")
+            if ((least > one + 1024 || least < one - 1024)); then
+                echo "FAIL least-limit-$input-jobs-$jobs: $least KiB, one thread's $one KiB"
+                failures=$((failures + 1))
+            fi
+            # Above it too, where the threads start and fill what they may hold.
+            for limit in $((one + 1024)) $((one * 9 / 8)) $((one * 5 / 4)) $((one * 3 / 2)) \
+                $((one * 2)) $((one * 3)); do
+                if ! runs_under $input $limit "${jobs_option[@]}"; then
+                    echo "FAIL limit-above-one-thread-$input-jobs-$jobs: $limit KiB, stderr" \
+                        "'$(head -c 200 "$scratch/err")'"
+                    failures=$((failures + 1))
+                fi
+            done
+        done
+    done
+    # one: the least limit of one thread for the field among short lines, from the loop above.
+    # Below it memory runs out on the field's line or one before it, or now and then a run
+    # finishes; most runs do not.
+    for jobs in 1 4 default 256; do
+        jobs_option=(-j "$jobs")
+        [[ $jobs == default ]] && jobs_option=()
+        ran_out=0
+        for limit in $((one - 100)) $((one - 300)) $((one - 500)) $((one - 700)); do
+            (ulimit -v $limit && exec "${tool[@]}" -s . "${jobs_option[@]}") \
+                <"$scratch/field-among-short" >"$scratch/out" 2>"$scratch/err"
+            answers=$(wc -l <"$scratch/out")
+            [[ ! -s $scratch/err && $answers == 577224 ]] && continue
+            ran_out=$((ran_out + 1))
+            if [[ $(cat "$scratch/err") != "interpolate: line $((answers + 1)): out of memory" ]] ||
+                ((answers > 277223)); then
+                echo "FAIL out-of-memory-line-is-first-unanswered-jobs-$jobs: under $limit KiB," \
+                    "$answers answers, stderr '$(head -c 200 "$scratch/err")'"
+                failures=$((failures + 1))
+            fi
+        done
+        if ((ran_out < 2)); then
+            echo "FAIL out-of-memory-line-is-first-unanswered-jobs-$jobs: $ran_out of 4 runs ran out"
+            failures=$((failures + 1))
+        fi
+    done
+    rm -f "$scratch/out" "$scratch/empty-lines" "$scratch/requests" "$scratch/field-among-short"
 fi
 
 # Its own output as input is refused as cat refuses it: standard output the file standard
