@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <malloc.h>
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     SetDecimalSeparator(SystemDecimalSeparator());
     setDesktopFileName(QStringLiteral(INTERPOLATION_APP_ID));
@@ -69,6 +71,11 @@ void TApplication::ShowException(const QString& message) {
         active->activateWindow();
     if (focus)
         focus->setFocus(Qt::ActiveWindowFocusReason);
+    // A message can hold a whole field of millions of characters, in several copies on its way
+    // to the box; freed, the C library keeps their pages for the program's next allocations,
+    // tens of megabytes the window never needs again. They go back to the system once the
+    // code that raised the message has let go of it too, after the event at hand.
+    QMetaObject::invokeMethod(this, [] { malloc_trim(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::regionChanged(const QString& region) {

@@ -139,6 +139,7 @@ click 999
 details 1001
 details_idle 0.9
 details_key 100.5
+box_stays 10.5
 SAMPLES
 out=$(in_comma_locale "$bench/bigfield.sh" --runs 1 --characters 100 "$build" 2>&1)
 expect_line "$out" "a paste of the field's text, peak resident memory of the program, MB: 151.000 (budget: at most 150)  OVER BUDGET"
@@ -150,6 +151,7 @@ expect_line "$out" "a click on Interpolate until the error box, ms: 999.000 (bud
 expect_line "$out" "a click on Show Details until the whole message is shown, ms: 1001.000 (budget: at most 1000)  OVER BUDGET"
 expect_line "$out" "idle with the details open, processor ms per second: 0.900 (budget: at most 1)  ok"
 expect_line "$out" "a key that scrolls the details until repainted, ms: 100.500 (budget: at most 100)  OVER BUDGET"
+expect_line "$out" "the error box closed, resident memory left above the window before it, MB: 10.500 (budget: at most 10)  OVER BUDGET"
 
 # A measure big_field did not print stops the script rather than pass as 0.
 grep -v '^details_key ' "$FIGURES/big_field" >"$FIGURES/big_field.short"
