@@ -114,8 +114,8 @@ std::vector<char> contents(Display* display, Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
         return {};
-    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image)
         return {};
     std::vector<char> pixels(image->data, image->data + image->bytes_per_line * image->height);
@@ -199,8 +199,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const bool firstSettled = settled && !firstFrame.empty() &&
-                              contents(display, shown) == firstFrame;
+    const bool firstSettled =
+        settled && !firstFrame.empty() && contents(display, shown) == firstFrame;
     const long peak = peakResidentKiB(pid);
     const bool gio = gioMapped(pid);
     kill(pid, SIGTERM);
