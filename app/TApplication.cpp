@@ -4,6 +4,7 @@
 #include "DisabledForms.h"
 #include "ErrorBox.h"
 #include "FirstActivation.h"
+#include "FirstPaintActive.h"
 #include "FormatSettings.h"
 #include "RefusedInputAnswers.h"
 #include "ScreenReaderWatch.h"
@@ -49,6 +50,8 @@ void TApplication::adopt(TForm* form) {
             new ScreenReaderWatch(this);
             AnswerRefusedInput(this);
         });
+        // Last, so that its hold on the first exposure comes before the watches above see it.
+        PaintFirstWhenActive(form);
     }
 }
 

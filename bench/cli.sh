@@ -10,7 +10,7 @@
 # with --jobs on four or more processors (with fewer the ratio is printed, not held); through
 # a pipe, at most 1.50 times the time from the file on all the processors. One
 # request on standard input with the default jobs: at most 1.20 times --jobs 1 (medians of
-# 41 interleaved runs). Lines of 20 MB, each quoted back in its answer, from a file to
+# 101 interleaved runs). Lines of 20 MB, each quoted back in its answer, from a file to
 # /dev/null: at most 3 times what cat takes to read the same file to /dev/null, with --jobs 1
 # and the default (medians of R interleaved rounds; the file is written one line a write and
 # read once before, so that both read it from the page cache as it lies there); peak resident memory at most 106,000 KiB
@@ -122,7 +122,7 @@ awk -v ns=$((end - start)) 'BEGIN { printf "interpolate, one line with a 1000000
 printf '0\t5\t10\t0\t100\n' >"$work/one.tsv"
 oneDefault=()
 oneSingle=()
-for ((run = 0; run < 41; ++run)); do
+for ((run = 0; run < 101; ++run)); do
   start=$(date +%s%N)
   "$tool" --separator . <"$work/one.tsv" >/dev/null
   end=$(date +%s%N)
@@ -135,7 +135,7 @@ done
 oneDefaultTime=$(printf '%s\n' "${oneDefault[@]}" | median)
 oneSingleTime=$(printf '%s\n' "${oneSingle[@]}" | median)
 awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN {
-  printf "interpolate, one request: %.2f ms with the default jobs, %.2f ms with --jobs 1 (medians of 41 runs)\n", a / 1e6, b / 1e6
+  printf "interpolate, one request: %.2f ms with the default jobs, %.2f ms with --jobs 1 (medians of 101 runs)\n", a / 1e6, b / 1e6
 }'
 print_ratio "interpolate, one request, default jobs / --jobs 1, time" \
   "$(ratio_of oneDefault oneSingle)" 1.20
