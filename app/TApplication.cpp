@@ -41,6 +41,10 @@ void TApplication::adopt(TForm* form) {
     forms_.emplace_back(form);
     connect(form, &TForm::ExceptionRaised, this, &TApplication::ShowException);
     if (forms_.size() == 1) {
+        // First: Qt calls the filters of an object last installed first, so the watches below,
+        // installed after it, make their own watch of the native window before its, and its
+        // hold on the first exposure comes before they see the window on the screen.
+        PaintFirstWhenActive(form);
         ActivateOnceShown(form);
         // The desktop's regional format is read, a screen reader started later watched for,
         // and input the window refuses answered so, once the main window is on the screen.
@@ -50,8 +54,6 @@ void TApplication::adopt(TForm* form) {
             new ScreenReaderWatch(this);
             AnswerRefusedInput(this);
         });
-        // Last, so that its hold on the first exposure comes before the watches above see it.
-        PaintFirstWhenActive(form);
     }
 }
 
@@ -78,7 +80,8 @@ void TApplication::ShowException(const QString& message) {
     // to the box; freed, the C library keeps their pages for the program's next allocations,
     // tens of megabytes the window never needs again. They go back to the system once the
     // code that raised the message has let go of it too, after the event at hand.
-    QMetaObject::invokeMethod(this, [] { malloc_trim(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] { malloc_trim(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::regionChanged(const QString& region) {

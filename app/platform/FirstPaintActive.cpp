@@ -27,8 +27,7 @@ bool windowManagerRuns(xcb_connection_t* connection) {
     if (!screen || check == XCB_ATOM_NONE)
         return false;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, false, screen->root, check, XCB_ATOM_WINDOW, 0, 1),
+        connection, xcb_get_property(connection, false, screen->root, check, XCB_ATOM_WINDOW, 0, 1),
         nullptr);
     const bool runs = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4;
     std::free(reply);
