@@ -22,8 +22,11 @@
 # The time until the window is mapped is reported in each, without a budget: the calculator
 # lays out its controls before it maps, the minimal window only once it paints.
 #
-# Usage: bench/startup.sh [--runs N] [--desktop plain|GNOME|KDE] [BUILD_DIR]
-#        (defaults: 40 pairs of launches, every session, build/default)
+# With --dpi N the X resource Xft.dpi is N, as desktops set a screen's resolution: both
+# windows are scaled by N/96.
+#
+# Usage: bench/startup.sh [--runs N] [--desktop plain|GNOME|KDE] [--dpi N] [BUILD_DIR]
+#        (defaults: 40 pairs of launches, every session, 96 dpi, build/default)
 set -euo pipefail
 source "$(dirname "$0")/stats.sh"
 
@@ -35,6 +38,7 @@ fi
 
 runs=40
 sessions=(plain GNOME KDE)
+dpi=
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
@@ -43,6 +47,10 @@ while [[ $# -gt 0 && $1 == --* ]]; do
         plain | GNOME | KDE) sessions=("$2") ;;
         *) echo "startup.sh: --desktop is plain, GNOME or KDE, not '$2'" >&2; exit 2 ;;
       esac
+      shift 2 ;;
+    --dpi)
+      [[ $2 =~ ^[1-9][0-9]*$ ]] || { echo "startup.sh: --dpi is a number, not '$2'" >&2; exit 2; }
+      dpi=$2
       shift 2 ;;
     *) echo "startup.sh: unknown option '$1'" >&2; exit 2 ;;
   esac
@@ -58,6 +66,9 @@ done
 
 script=startup.sh
 source "$(dirname "$0")/private-desktop.sh"
+if [[ -n $dpi ]]; then
+  xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s' "$dpi")"
+fi
 
 # Prints "map-milliseconds frame-milliseconds KiB gio first-frame-settled" for one launch.
 once() {
