@@ -7,8 +7,10 @@
 # settled one. Runs under a private Xvfb with openbox and a session bus of its own, after one
 # warm-up run of each, the two programs taking turns launch by launch; each figure is the
 # median of the pairs' ratios, calculator over minimal window, so that a slow spell of the
-# machine weighs on both sides of a pair alike rather than on one program's median. Pin it to
-# processors of its own where the machine is shared (taskset -c 12-14 bench/startup.sh).
+# machine weighs on both sides of a pair alike rather than on one program's median. The pairs'
+# ratios spread widely (their middle half 0.96 to 1.18 on a shared machine), so it takes about
+# 200 pairs for two runs to agree within 0.03. Pin it to processors of its own where the
+# machine is shared (taskset -c 12-14 bench/startup.sh).
 #
 # Three sessions, as XDG_CURRENT_DESKTOP names them to both programs, each with a scratch
 # configuration folder:
@@ -26,7 +28,7 @@
 # windows are scaled by N/96.
 #
 # Usage: bench/startup.sh [--runs N] [--desktop plain|GNOME|KDE] [--dpi N] [BUILD_DIR]
-#        (defaults: 40 pairs of launches, every session, 96 dpi, build/default)
+#        (defaults: 200 pairs of launches, every session, 96 dpi, build/default)
 set -euo pipefail
 source "$(dirname "$0")/stats.sh"
 
@@ -36,7 +38,7 @@ if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 
-runs=40
+runs=200
 sessions=(plain GNOME KDE)
 dpi=
 while [[ $# -gt 0 && $1 == --* ]]; do
