@@ -5,10 +5,12 @@
 // takes until it is repainted with the caret where it fell, and the time from a click on
 // "Интерполяция" until the error box is up; then, in the box, the time a click on its
 // details button takes until the whole message is shown, the processor time the box takes
-// while they stay open, and the time a key that scrolls them takes until repainted. Prints
-// one sample a line, "MEASURE FIGURE": milliseconds, but for idle and details_idle
-// (milliseconds a second) and paste_peak and paste_stays (megabytes: the process's peak
-// resident memory during the paste, and what its resident memory grew by once the paste
+// while they stay open, and the time a key that scrolls them takes until repainted; last,
+// what the box leaves resident once it has closed. Prints one sample a line, "MEASURE
+// FIGURE": milliseconds, but for idle and details_idle (milliseconds a second) and
+// paste_peak, paste_stays and box_stays (megabytes: the process's peak resident memory
+// during the paste, what its resident memory grew by once the paste settled, and what it
+// grew by from before the click on "Интерполяция" until the box had closed and the window
 // settled); bench/bigfield.sh runs it under Xvfb and judges the median of each measure.
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
@@ -248,11 +250,14 @@ int main(int argc, char* argv[]) {
     }
 
     DetailsTimes details;
+    const double beforeBox = statusMegabytes("VmRSS");
     const double click = clickUntilBox(Form1->Button4, details);
     if (click < 0) {
         std::fprintf(stderr, "big_field: no error box\n");
         return 1;
     }
+    runFor(1000);
+    const double boxStays = statusMegabytes("VmRSS") - beforeBox;
     if (details.keyMs.empty()) {
         std::fprintf(stderr, "big_field: the error box has no details to show\n");
         return 1;
@@ -270,5 +275,6 @@ int main(int argc, char* argv[]) {
     print("details", {details.openMs});
     print("details_idle", {details.idleMsPerSecond});
     print("details_key", details.keyMs);
+    print("box_stays", {boxStays});
     return 0;
 }

@@ -8,7 +8,8 @@
 # (big_field measures from inside). Prints the medians of the runs against their budgets: the
 # paste's peak at most 150 MB for the whole program and at most 60 MB left resident above the
 # window before it, no processor time when idle (at most 1 ms a second), a key or a click
-# within 100 ms, the box and its details within 1 s.
+# within 100 ms, the box and its details within 1 s, and at most 10 MB left resident once the
+# box has closed above the window before the click that raised it.
 #
 # Usage: bench/bigfield.sh [--runs N] [--characters N] [BUILD_DIR]
 #        (defaults: 3 runs, 10,000,000 characters, build/default)
@@ -58,6 +59,7 @@ click=$(measure click)
 details=$(measure details)
 details_idle=$(measure details_idle)
 details_key=$(measure details_key)
+box_stays=$(measure box_stays)
 printf "a field of %d characters, median of %d runs:\n" "$characters" "$runs"
 print_ratio "a paste of the field's text, peak resident memory of the program, MB" "$paste_peak" 150
 print_ratio "a paste of the field's text, resident memory left above the window before it, MB" \
@@ -69,3 +71,5 @@ print_ratio "a click on Interpolate until the error box, ms" "$click" 1000
 print_ratio "a click on Show Details until the whole message is shown, ms" "$details" 1000
 print_ratio "idle with the details open, processor ms per second" "$details_idle" 1
 print_ratio "a key that scrolls the details until repainted, ms" "$details_key" 100
+print_ratio "the error box closed, resident memory left above the window before it, MB" \
+  "$box_stays" 10
