@@ -4,34 +4,16 @@
 #include "TEditAccessible.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 
 #include <algorithm>
-#include <functional>
-#include <initializer_list>
 #include <limits>
-#include <utility>
 
 namespace {
 
 // Each paint of a line edit measures the whole text it holds; from this length the caret
 // stands still, so that an idle field is not repainted at every blink.
 constexpr qsizetype kSteadyCaretLength = 100'000;
-
-bool matchesAny(QKeyEvent* event, std::initializer_list<QKeySequence::StandardKey> keys) {
-    return std::any_of(keys.begin(), keys.end(), [event](auto key) { return event->matches(key); });
-}
-
-// Whether the key types text, as the line edit takes it.
-bool typesText(QKeyEvent* event) {
-    const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint() &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-}
 
 bool withWindow(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
@@ -142,168 +124,6 @@ void TEdit::Select(qsizetype anchor, qsizetype caret) {
         lineEdit()->setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
 }
 
-void TEdit::beginWindow() {
-    const qsizetype caret = lineEdit()->cursorPosition();
-    qsizetype anchor = caret;
-    if (lineEdit()->hasSelectedText()) {
-        const qsizetype start = lineEdit()->selectionStart();
-        anchor = caret == start ? lineEdit()->selectionEnd() : start;
-    }
-    long_.emplace(lineEdit()->text(), caret, anchor);
-}
-
-void TEdit::showWindow() {
-    reloading_ = true;
-    if (long_->whole().size() < LongFieldText::kWindowedLength) {
-        const LongFieldText whole = *std::exchange(long_, std::nullopt);
-        setText(whole.whole());
-        Select(whole.anchor(), whole.caret());
-    } else {
-        long_->cutWindow();
-        setText(long_->window());
-        const int anchor = long_->anchorInWindow();
-        const int caret = long_->caretInWindow();
-        if (anchor == caret)
-            lineEdit()->setCursorPosition(caret);
-        else
-            lineEdit()->setSelection(anchor, caret - anchor);
-    }
-    reloading_ = false;
-}
-
-void TEdit::followCaret() {
-    if (!long_) {
-        if (lineEdit()->text().size() >= LongFieldText::kWindowedLength) {
-            beginWindow();
-            showWindow();
-        }
-        return;
-    }
-    if (long_->windowWantsCutting() || long_->whole().size() < LongFieldText::kWindowedLength)
-        showWindow();
-}
-
-void TEdit::followCaretLater() {
-    // Not in the middle of the line edit's own handling of an event, nor while the mouse
-    // drags a selection: a new window would end the drag.
-    if (followPending_)
-        return;
-    followPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            followPending_ = false;
-            if (QGuiApplication::mouseButtons() == Qt::NoButton)
-                followCaret();
-        },
-        Qt::QueuedConnection);
-}
-
-void TEdit::takeLineEditText(const QString& shown) {
-    if (reloading_)
-        return;
-    if (long_ && !isUndoAvailable() && !isRedoAvailable()) {
-        // Set through the line edit's setText, which alone leaves it no history: that text is
-        // the field's whole text now, and a long one holds a window from the next turn on.
-        long_.reset();
-    }
-    if (!long_) {
-        if (shown.size() >= LongFieldText::kWindowedLength)
-            followCaretLater();
-        return;
-    }
-    long_->takeWindowEdit(shown);
-    takeWindowSelection();
-    followCaretLater();
-}
-
-void TEdit::takeWindowSelection() {
-    long_->takeWindowSelection(lineEdit()->cursorPosition(),
-                               lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : -1,
-                               lineEdit()->selectionEnd());
-}
-
-void TEdit::replaceSelection(const QString& text) {
-    long_->replaceSelection(text);
-    showWindow();
-}
-
-void TEdit::copySelection() const {
-    if (!long_)
-        return copy();
-    if (long_->hasSelection())
-        QGuiApplication::clipboard()->setText(long_->selectedText());
-}
-
-void TEdit::cutSelection() {
-    if (!long_)
-        return cut();
-    if (isReadOnly() || !long_->hasSelection())
-        return;
-    copySelection();
-    replaceSelection(QString());
-}
-
-qsizetype TEdit::lengthWith(const QString& inserted) const {
-    return lineEdit()->text().size() - lineEdit()->selectedText().size() + inserted.size();
-}
-
-void TEdit::paste(QClipboard::Mode mode) {
-    if (isReadOnly())
-        return;
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    if (!long_ && lengthWith(pasted) < LongFieldText::kWindowedLength) {
-        if (mode == QClipboard::Clipboard)
-            return QLineEdit::paste();
-        return insert(pasted);
-    }
-    // Not through the line edit, which would lay out the whole text and keep an undo step
-    // for every character of it.
-    if (!long_)
-        beginWindow();
-    replaceSelection(pasted);
-}
-
-bool TEdit::windowedKey(QKeyEvent* event) {
-    const qsizetype length = long_->whole().size();
-    if (event->matches(QKeySequence::SelectAll)) {
-        SelectAll();
-    } else if (matchesAny(event, {QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
-                                  QKeySequence::MoveToStartOfDocument})) {
-        Select(0, 0);
-    } else if (matchesAny(event, {QKeySequence::MoveToEndOfLine, QKeySequence::MoveToEndOfBlock,
-                                  QKeySequence::MoveToEndOfDocument})) {
-        Select(length, length);
-    } else if (matchesAny(event, {QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock,
-                                  QKeySequence::SelectStartOfDocument})) {
-        Select(long_->anchor(), 0);
-    } else if (matchesAny(event, {QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock,
-                                  QKeySequence::SelectEndOfDocument})) {
-        Select(long_->anchor(), length);
-    } else if (event->matches(QKeySequence::Copy)) {
-        copySelection();
-    } else if (event->matches(QKeySequence::Cut)) {
-        cutSelection();
-    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        if (isReadOnly())
-            return false;
-        long_->select(long_->anchor(), length);
-        replaceSelection(QString());
-    } else if (long_->selectionBeyondWindow() && !isReadOnly() &&
-               (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
-                matchesAny(event,
-                           {QKeySequence::Delete, QKeySequence::Backspace,
-                            QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}))) {
-        replaceSelection(QString());
-    } else if (long_->selectionBeyondWindow() && !isReadOnly() && typesText(event)) {
-        replaceSelection(event->text());
-    } else {
-        return false;
-    }
-    event->accept();
-    return true;
-}
-
 void TEdit::holdCaretForLongText() {
     // The desktop's flash time while a long field holds the caret; only the field with the
     // focus shows a caret, so holding it for the application touches no other.
@@ -338,73 +158,4 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
     leftWithWindow_ = withWindow(event->reason());
     QLineEdit::focusOutEvent(event);
     holdCaretForLongText();
-}
-
-void TEdit::keyPressEvent(QKeyEvent* event) {
-    // A key acts on the caret's surroundings: the window is first put round the caret, should
-    // a click or a call have left it near an edge.
-    if (long_)
-        followCaret();
-    // A single line has no line to move to: Up and Down move the caret as Left and Right do,
-    // instead of passing to the window.
-    if (event->matches(QKeySequence::Paste)) {
-        // Ctrl+Shift+Insert pastes the desktop's selection, as in Qt's line edit.
-        const bool selection = event->key() == Qt::Key_Insert &&
-                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
-                               QGuiApplication::clipboard()->supportsSelection();
-        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
-        event->accept();
-    } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        QKeyEvent caretKey(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
-                           event->modifiers(), event->text(), event->isAutoRepeat(),
-                           static_cast<quint16>(event->count()));
-        QLineEdit::keyPressEvent(&caretKey);
-        event->setAccepted(caretKey.isAccepted());
-    } else if (!(long_ && windowedKey(event))) {
-        QLineEdit::keyPressEvent(event);
-    }
-    followCaret();
-}
-
-void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-    // The standard menu, its entries that act on the selection or the whole text of a long
-    // field given the whole text's, and its paste the field's own at any length. Qt ties them
-    // to its own line control; they are known by their texts, Qt's own in the same
-    // translation.
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    struct Entry {
-        const char* text;
-        std::function<void()> act;
-        bool shortToo;
-    };
-    const Entry entries[] = {
-        {"Cu&t", [this] { cutSelection(); }, false},
-        {"&Copy", [this] { copySelection(); }, false},
-        {"&Paste", [this] { paste(); }, true},
-        {"Delete", [this] { replaceSelection(QString()); }, false},
-        {"Select All", [this] { SelectAll(); }, false},
-    };
-    for (QAction* action : menu->actions()) {
-        const QString shown = action->text().section(u'\t', 0, 0);
-        for (const Entry& entry : entries) {
-            if (shown != QLineEdit::tr(entry.text) || !(long_ || entry.shortToo))
-                continue;
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, entry.act);
-        }
-    }
-    menu->popup(event->globalPos());
-}
-
-void TEdit::mouseReleaseEvent(QMouseEvent* event) {
-    // The middle button pastes the desktop's selection where its press placed the caret.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
-        paste(QClipboard::Selection);
-        event->accept();
-    } else {
-        QLineEdit::mouseReleaseEvent(event);
-    }
-    followCaret();
 }

@@ -19,7 +19,8 @@
 // and a field names none of them; its text property is the whole text. A text set through the
 // line edit's setText is taken as the field's whole text; its undo history ends where the
 // window last moved. A paste, from the keys, the menu or the middle button, goes into the
-// whole text, past the line edit.
+// whole text, past the line edit; so does text dropped into the field, an input method's
+// finished text and an edit of assistive technology.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ Text WRITE SetText USER true)
@@ -68,6 +69,8 @@ class TEdit : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
     // The line edit, whose text is the window of a long field's.
@@ -109,4 +112,6 @@ class TEdit : public QLineEdit {
     // Set while the window is being given to the line edit, whose signals then tell nothing.
     bool reloading_ = false;
     bool followPending_ = false;
+    // An input method's composition is shown in the line edit.
+    bool composing_ = false;
 };

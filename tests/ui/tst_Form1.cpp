@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -631,6 +634,61 @@ class Form1Test : public QObject {
         QCOMPARE(field->Text(), u'5' + text);
         QCOMPARE(field->SelStart(), text.size() + 1);
         QVERIFY(shownPart(field).size() < 10'000);
+    }
+
+    // Text brought in from outside, a drop or an input method's finished text, lands whole
+    // where it enters, the caret after it, in a short field or a long one, and leaves the line
+    // edit a part of a long text to lay out.
+    void textBroughtInLandsWhole_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<int>("brought");
+        for (const bool dropped : {true, false}) {
+            const char* way = dropped ? "drop" : "input method";
+            QTest::addRow("%s, short into short", way) << 12 << dropped << 3;
+            QTest::addRow("%s, long into short", way) << 12 << dropped << 200'000;
+            QTest::addRow("%s, short into long", way) << 300'000 << dropped << 3;
+            QTest::addRow("%s, long into long", way) << 300'000 << dropped << 200'000;
+        }
+    }
+    void textBroughtInLandsWhole() {
+        QFETCH(int, length);
+        QFETCH(bool, dropped);
+        QFETCH(int, brought);
+        showActive();
+        TEdit* field = form->Edit3;
+        const QString text = digits(length);
+        const QString bringing(brought, u'a');
+        field->SetText(text);
+        field->setFocus(Qt::MouseFocusReason);
+        QString expected = text;
+        qsizetype caret;
+        if (dropped) {
+            const QPoint at(4, field->height() / 2);
+            const qsizetype position = field->PositionAt(at);
+            QMimeData data;
+            data.setText(bringing);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &move);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &drop);
+            QVERIFY(drop.isAccepted());
+            expected.insert(position, bringing);
+            caret = position + brought;
+        } else {
+            field->Select(5, length - 5);
+            QInputMethodEvent commit;
+            commit.setCommitString(bringing);
+            QCoreApplication::sendEvent(field, &commit);
+            expected.replace(5, length - 10, bringing);
+            caret = 5 + brought;
+        }
+        QVERIFY(field->Text() == expected);
+        QCOMPARE(field->SelStart(), caret);
+        QCOMPARE(field->SelLength(), 0);
+        QTRY_VERIFY(shownPart(field).size() < 10'000);
     }
 
     // The field's context menu acts on a long field's whole selection.
