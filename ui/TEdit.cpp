@@ -1,8 +1,10 @@
 #include "TEdit.h"
 
 #include "AccessibleFactory.h"
+#include "FocusSelectionHold.h"
 #include "TEditAccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 
@@ -139,12 +141,27 @@ void TEdit::holdCaretForLongText() {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    // A mouse click that brings the focus places the caret where it falls right after this,
-    // whatever was selected.
-    if (!(withWindow(event->reason()) && leftWithWindow_))
-        SelectAll();
+    {
+        const FocusSelectionHold hold(this);
+        QLineEdit::focusInEvent(event);
+        // A mouse click that brings the focus places the caret where it falls right after
+        // this, whatever was selected.
+        if (!(withWindow(event->reason()) && leftWithWindow_))
+            SelectAll();
+    }
     holdCaretForLongText();
+    // As a native field does, the selection it arrived with is told once the focus has been.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus())
+                return;
+            QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelStart()),
+                                                    static_cast<int>(SelStart() + SelLength()));
+            selection.setCursorPosition(static_cast<int>(CaretPosition()));
+            QAccessible::updateAccessibility(&selection);
+        },
+        Qt::QueuedConnection);
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
@@ -156,6 +173,8 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
         return;
     }
     leftWithWindow_ = withWindow(event->reason());
+    // The field deselects as it is left; a native field tells nothing of that.
+    const FocusSelectionHold hold(this);
     QLineEdit::focusOutEvent(event);
     holdCaretForLongText();
 }
