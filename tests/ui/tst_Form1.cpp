@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -25,6 +26,7 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -139,7 +141,7 @@ class Form1Test : public QObject {
     void startState() {
         showActive();
         QCOMPARE(form->windowTitle(), QStringLiteral("Интерполяция"));
-        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("Label1"));
         QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
         QCOMPARE(form->frameGeometry(), QRect(402, 375, 400, 280));
         // The window manager draws no frame: the window draws its own.
@@ -271,7 +273,7 @@ class Form1Test : public QObject {
         setFields(texts);
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList());
-        QCOMPARE(form->Label1->text(), result);
+        QCOMPARE(form->Label1->Text(), result);
         QCOMPARE(fields(), texts);
         QCOMPARE(form->Label1->size(), QSize(75, 21));
         QCOMPARE(focusName(), QStringLiteral("Button4"));
@@ -281,10 +283,25 @@ class Form1Test : public QObject {
         showActive();
         setFields({"0", "1", "3", "0", "1"});
         QTest::mouseClick(form->Button4, Qt::LeftButton);
-        QVERIFY(form->Label1->fontMetrics().horizontalAdvance(form->Label1->text()) > 75);
+        QVERIFY(form->Label1->fontMetrics().horizontalAdvance(form->Label1->Text()) > 75);
         QCOMPARE(form->Label1->size(), QSize(75, 21));
-        QCOMPARE(form->Label1->alignment(), Qt::AlignLeft | Qt::AlignTop);
-        QVERIFY(!form->Label1->wordWrap());
+        // Drawn from the top-left corner on one line, and on to the right edge.
+        const QImage drawn =
+            form->Label1->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        const auto inkIn = [&drawn](QRect area) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (qGray(drawn.pixel(x, y)) < 96)
+                        return true;
+                }
+            }
+            return false;
+        };
+        const int line = form->Label1->fontMetrics().height();
+        const int width = drawn.width();
+        QVERIFY(inkIn(QRect(0, 0, 3, line)));
+        QVERIFY(inkIn(QRect(width - 3, 0, 3, line)));
+        QVERIFY(!inkIn(QRect(0, line, width, drawn.height() - line)));
     }
 
     void failureLeavesWindowUnchanged_data() {
@@ -311,10 +328,10 @@ class Form1Test : public QObject {
         QFETCH(QString, message);
         showActive();
         setFields(texts);
-        form->Label1->setText(QStringLiteral("earlier"));
+        form->Label1->SetText(QStringLiteral("earlier"));
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList{message});
-        QCOMPARE(form->Label1->text(), QStringLiteral("earlier"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("earlier"));
         QCOMPARE(fields(), texts);
         QVERIFY(form->isVisible());
     }
@@ -323,35 +340,35 @@ class Form1Test : public QObject {
         showActive();
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("Label1"));
         form->Edit3->SetText(QStringLiteral("7"));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
-        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(form->Label1->Text(), QStringLiteral(" "));
         QCOMPARE(failures.size(), 1);
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList(2, QStringLiteral("Invalid floating point operation")));
-        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(form->Label1->Text(), QStringLiteral(" "));
     }
 
     // However a click reaches the window while a modal box is up (assistive technology
     // presses a button without input events), no handler runs.
     void noHandlerRunsUnderModalBox() {
         showActive();
-        form->Label1->setText(QStringLiteral("earlier"));
+        form->Label1->SetText(QStringLiteral("earlier"));
         QDialog box;
         box.setWindowModality(Qt::ApplicationModal);
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
         for (TButton* button : {form->Button1, form->Button4, form->Button3})
             button->click();
-        QCOMPARE(form->Label1->text(), QStringLiteral("earlier"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("earlier"));
         QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
         QCOMPARE(failures, QStringList());
         QVERIFY(form->isVisible());
         box.close();
         form->Button1->click();
-        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(form->Label1->Text(), QStringLiteral(" "));
     }
 
     void exitClosesWindow() {
@@ -461,10 +478,10 @@ class Form1Test : public QObject {
         setFields({"0", "1", "2", "0", "2"});
         form->Button4->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->Button4, key);
-        QCOMPARE(form->Label1->text(), QStringLiteral("1"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("1"));
         form->Button1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->Button1, key);
-        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(form->Label1->Text(), QStringLiteral(" "));
         QCOMPARE(focusName(), QStringLiteral("Button1"));
         QCOMPARE(failures, QStringList());
     }
@@ -480,7 +497,7 @@ class Form1Test : public QObject {
         }
         form->Button4->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->Button4, Qt::Key_Escape);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("Label1"));
         QVERIFY(form->isVisible());
         QCOMPARE(failures, QStringList());
         for (const char* name : kTabStops) {
@@ -1207,7 +1224,7 @@ class Form1Test : public QObject {
         setFields({"0", "0", "0", "0", "0"});
         QTest::keyClick(form->Button4, Qt::Key_Space);
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(form->Label1->text(), QStringLiteral("0,333333333333333"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("0,333333333333333"));
         QCOMPARE(told(), untold);
 
         setFields({"0", "1", "3", "0", "1"});
@@ -1215,6 +1232,39 @@ class Form1Test : public QObject {
         QCOMPARE(told(), result);
         QTest::keyClick(form->Button1, Qt::Key_Space);
         QCOMPARE(told(), untold);
+    }
+
+    // However the result's text changes, by its own setter or by its property as code that
+    // knows it only as a widget would set it, what was announced of the last one is withdrawn.
+    // No QLabel stands in the label, through which the text could change past it.
+    void resultChangedAnyWayWithdrawsAnnouncement_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("SetText") << 0;
+        QTest::newRow("the text property") << 1;
+        QTest::newRow("the property through the meta-object") << 2;
+    }
+    void resultChangedAnyWayWithdrawsAnnouncement() {
+        static_assert(!std::is_convertible_v<TLabel*, QLabel*>);
+        QFETCH(int, way);
+        showActive();
+        QVERIFY(form->Label1->findChildren<QLabel*>().isEmpty());
+        auto* announcement = form->Label1->findChild<Announcement*>();
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::keyClick(form->Button4, Qt::Key_Space);
+        QVERIFY(announcement->isShown());
+        const QString other = QStringLiteral("7");
+        if (way == 0) {
+            form->Label1->SetText(other);
+        } else if (way == 1) {
+            QWidget* widget = form->Label1;
+            QVERIFY(widget->setProperty("text", other));
+        } else {
+            const QMetaObject* meta = form->Label1->metaObject();
+            QVERIFY(meta->property(meta->indexOfProperty("text")).write(form->Label1, other));
+        }
+        QCOMPARE(form->Label1->Text(), other);
+        QVERIFY(!announcement->isShown());
+        QCOMPARE(announcement->message(), QString());
     }
 
     void resultCopiedFromContextMenu() {
@@ -1243,7 +1293,7 @@ class Form1Test : public QObject {
         // The window's focus stays where it was (offscreen, no window is active again after
         // a popup).
         QCOMPARE(form->focusWidget(), form->Button4);
-        QCOMPARE(form->Label1->text(), QStringLiteral("0,333333333333333"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("0,333333333333333"));
     }
 };
 
