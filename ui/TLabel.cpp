@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 #include <utility>
 
@@ -114,10 +115,13 @@ void TLabel::SetText(const QString& text) {
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
-    // One line, in the widget's own font and colours; what does not fit is cut off.
+    // One line, in the widget's own font and colours, those of a window not enabled under a
+    // modal box or not active as well; what does not fit is cut off.
+    QStyleOption option;
+    option.initFrom(this);
     QPainter painter(this);
-    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(),
-                          text_, foregroundRole());
+    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignTop, option.palette,
+                          isEnabled(), text_, foregroundRole());
 }
 
 void TLabel::Announce() {
