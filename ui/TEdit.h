@@ -21,6 +21,10 @@
 // window last moved. A paste, from the keys, the menu or the middle button, goes into the
 // whole text, past the line edit; so does text dropped into the field, an input method's
 // finished text and an edit of assistive technology.
+//
+// The field's text, selection and focus are in TEdit.cpp; the long text's window in
+// TEditWindow.cpp; the keys in TEditKeys.cpp; the clipboard, the context menu and text that
+// comes in from outside in TEditPaste.cpp.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ Text WRITE SetText USER true)
