@@ -1,12 +1,15 @@
 #include "TEdit.h"
 
+#include "AccessibleEventRelay.h"
 #include "AccessibleFactory.h"
-#include "FocusSelectionHold.h"
 #include "TEditAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <limits>
@@ -23,19 +26,27 @@ bool withWindow(Qt::FocusReason reason) {
 
 } // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+TEdit::TEdit(QWidget* parent) : QWidget(parent), lineEdit_(new QLineEdit(this)) {
     InstallAccessibleInterface<TEdit, TEditAccessible>();
-    setMaxLength(std::numeric_limits<int>::max());
+    AccessibleEventRelay::install();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    setSizePolicy(lineEdit_->sizePolicy());
+    // A click on the line edit gives the field the focus; a drop on it is the field's.
+    lineEdit_->setFocusProxy(this);
+    lineEdit_->installEventFilter(this);
+    lineEdit_->setMaxLength(std::numeric_limits<int>::max());
     // The whole text follows an edit before anything else hears of it.
-    connect(this, &QLineEdit::textChanged, this, &TEdit::takeLineEditText);
-    connect(this, &QLineEdit::textChanged, this, &TEdit::holdCaretForLongText);
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+    connect(lineEdit_, &QLineEdit::textChanged, this, &TEdit::takeLineEditText);
+    connect(lineEdit_, &QLineEdit::textChanged, this, &TEdit::holdCaretForLongText);
+    connect(lineEdit_, &QLineEdit::cursorPositionChanged, this, [this] {
         if (long_ && !reloading_) {
             takeWindowSelection();
             followCaretLater();
         }
     });
-    connect(this, &QLineEdit::selectionChanged, this, [this] {
+    connect(lineEdit_, &QLineEdit::selectionChanged, this, [this] {
         if (long_ && !reloading_)
             takeWindowSelection();
     });
@@ -46,13 +57,20 @@ QString TEdit::Text() const {
 }
 
 void TEdit::SetText(const QString& text) {
+    if (!long_ && text.size() < LongFieldText::kWindowedLength)
+        return lineEdit()->setText(text);
+    const QString before = Text();
     if (text.size() < LongFieldText::kWindowedLength) {
         long_.reset();
-        return setText(text);
+        reloading_ = true;
+        lineEdit()->setText(text);
+        reloading_ = false;
+    } else {
+        // As the line edit does: the caret after the last character.
+        long_.emplace(text);
+        showWindow();
     }
-    // As the line edit does: the caret after the last character.
-    long_.emplace(text);
-    showWindow();
+    tellEdit(0, before, text);
 }
 
 QString TEdit::SelText() const {
@@ -86,7 +104,7 @@ qsizetype TEdit::CaretPosition() const {
 
 void TEdit::SetSelText(const QString& text) {
     if (!long_ && lengthWith(text) < LongFieldText::kWindowedLength)
-        return insert(text);
+        return lineEdit()->insert(text);
     if (!long_)
         beginWindow();
     replaceSelection(text);
@@ -104,8 +122,8 @@ QRect TEdit::CharacterRect(qsizetype position) const {
         return QRect();
     // The line edit tells where it draws its caret, 5 pixels into the rectangle it gives;
     // the character lies as far from there as the text between them is wide.
-    const QRect caret = cursorRect();
-    const QFontMetrics metrics = fontMetrics();
+    const QRect caret = lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QFontMetrics metrics = lineEdit()->fontMetrics();
     const int caretAt = lineEdit()->cursorPosition();
     const int x = caret.left() + 5 + metrics.horizontalAdvance(shown.first(at)) -
                   metrics.horizontalAdvance(shown.first(caretAt));
@@ -126,6 +144,47 @@ void TEdit::Select(qsizetype anchor, qsizetype caret) {
         lineEdit()->setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
 }
 
+bool TEdit::ReadOnly() const {
+    return lineEdit()->isReadOnly();
+}
+
+QSize TEdit::sizeHint() const {
+    return lineEdit()->sizeHint();
+}
+
+QSize TEdit::minimumSizeHint() const {
+    return lineEdit()->minimumSizeHint();
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    return lineEdit()->inputMethodQuery(query);
+}
+
+bool TEdit::event(QEvent* event) {
+    switch (event->type()) {
+    // What the line edit takes as it would with the focus its own, the keys it keeps from
+    // the window's shortcuts, and the mouse and a drag given to the field itself rather than
+    // to the line edit over it.
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+        return lineEdit()->event(event);
+    case QEvent::MouseButtonRelease:
+        lineEditMouseReleased(static_cast<QMouseEvent*>(event));
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void TEdit::resizeEvent(QResizeEvent* event) {
+    lineEdit()->setGeometry(QRect(QPoint(), event->size()));
+}
+
 void TEdit::holdCaretForLongText() {
     // The desktop's flash time while a long field holds the caret; only the field with the
     // focus shows a caret, so holding it for the application touches no other.
@@ -141,25 +200,20 @@ void TEdit::holdCaretForLongText() {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
-    {
-        const FocusSelectionHold hold(this);
-        QLineEdit::focusInEvent(event);
-        // A mouse click that brings the focus places the caret where it falls right after
-        // this, whatever was selected.
-        if (!(withWindow(event->reason()) && leftWithWindow_))
-            SelectAll();
-    }
+    focusChanging_ = true;
+    lineEdit()->event(event);
+    // A mouse click that brings the focus places the caret where it falls right after this,
+    // whatever was selected.
+    if (!(withWindow(event->reason()) && leftWithWindow_))
+        SelectAll();
+    focusChanging_ = false;
     holdCaretForLongText();
     // As a native field does, the selection it arrived with is told once the focus has been.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!hasFocus())
-                return;
-            QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelStart()),
-                                                    static_cast<int>(SelStart() + SelLength()));
-            selection.setCursorPosition(static_cast<int>(CaretPosition()));
-            QAccessible::updateAccessibility(&selection);
+            if (hasFocus())
+                tellCaret();
         },
         Qt::QueuedConnection);
 }
@@ -174,7 +228,70 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
     }
     leftWithWindow_ = withWindow(event->reason());
     // The field deselects as it is left; a native field tells nothing of that.
-    const FocusSelectionHold hold(this);
-    QLineEdit::focusOutEvent(event);
+    focusChanging_ = true;
+    lineEdit()->event(event);
+    focusChanging_ = false;
     holdCaretForLongText();
+}
+
+void TEdit::relayAccessibleEvent(QAccessibleEvent* event) {
+    // A window given afresh changes nothing of the whole text, and an edit of the field's
+    // own is told by the field.
+    if (reloading_)
+        return;
+    const qsizetype offset = long_ ? long_->windowStart() : 0;
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent told(this, static_cast<int>(offset + inserted->changePosition()),
+                                        inserted->textInserted());
+        return QAccessible::updateAccessibility(&told);
+    }
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent told(this, static_cast<int>(offset + removed->changePosition()),
+                                        removed->textRemoved());
+        return QAccessible::updateAccessibility(&told);
+    }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        return tellEdit(offset + updated->changePosition(), updated->textRemoved(),
+                        updated->textInserted());
+    }
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+        return tellCaret();
+    default:
+        // The line edit shown, hidden or enabled with the field: the field tells that itself.
+        return;
+    }
+}
+
+void TEdit::tellCaret() {
+    if (focusChanging_)
+        return;
+    if (SelLength() == 0) {
+        QAccessibleTextCursorEvent caret(this, static_cast<int>(CaretPosition()));
+        return QAccessible::updateAccessibility(&caret);
+    }
+    QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelStart()),
+                                            static_cast<int>(SelStart() + SelLength()));
+    selection.setCursorPosition(static_cast<int>(CaretPosition()));
+    QAccessible::updateAccessibility(&selection);
+}
+
+void TEdit::tellEdit(qsizetype position, const QString& removed, const QString& inserted) {
+    const int at = static_cast<int>(position);
+    if (removed.isEmpty() && inserted.isEmpty())
+        return;
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent told(this, at, inserted);
+        return QAccessible::updateAccessibility(&told);
+    }
+    if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent told(this, at, removed);
+        return QAccessible::updateAccessibility(&told);
+    }
+    QAccessibleTextUpdateEvent told(this, at, removed, inserted);
+    QAccessible::updateAccessibility(&told);
 }

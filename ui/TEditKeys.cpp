@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <initializer_list>
@@ -46,17 +47,17 @@ bool TEdit::windowedKey(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Cut)) {
         cutSelection();
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        if (isReadOnly())
+        if (ReadOnly())
             return false;
         long_->select(long_->anchor(), length);
         replaceSelection(QString());
-    } else if (long_->selectionBeyondWindow() && !isReadOnly() &&
+    } else if (long_->selectionBeyondWindow() && !ReadOnly() &&
                (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
                 matchesAny(event,
                            {QKeySequence::Delete, QKeySequence::Backspace,
                             QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}))) {
         replaceSelection(QString());
-    } else if (long_->selectionBeyondWindow() && !isReadOnly() && typesText(event)) {
+    } else if (long_->selectionBeyondWindow() && !ReadOnly() && typesText(event)) {
         replaceSelection(event->text());
     } else {
         return false;
@@ -83,10 +84,14 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         QKeyEvent caretKey(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
                            event->modifiers(), event->text(), event->isAutoRepeat(),
                            static_cast<quint16>(event->count()));
-        QLineEdit::keyPressEvent(&caretKey);
+        lineEdit()->event(&caretKey);
         event->setAccepted(caretKey.isAccepted());
     } else if (!(long_ && windowedKey(event))) {
-        QLineEdit::keyPressEvent(event);
+        lineEdit()->event(event);
     }
     followCaret();
+}
+
+void TEdit::keyReleaseEvent(QKeyEvent* event) {
+    lineEdit()->event(event);
 }

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -17,28 +18,28 @@
 
 void TEdit::copySelection() const {
     if (!long_)
-        return copy();
+        return lineEdit()->copy();
     if (long_->hasSelection())
         QGuiApplication::clipboard()->setText(long_->selectedText());
 }
 
 void TEdit::cutSelection() {
     if (!long_)
-        return cut();
-    if (isReadOnly() || !long_->hasSelection())
+        return lineEdit()->cut();
+    if (ReadOnly() || !long_->hasSelection())
         return;
     copySelection();
     replaceSelection(QString());
 }
 
 void TEdit::paste(QClipboard::Mode mode) {
-    if (isReadOnly())
+    if (ReadOnly())
         return;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
     if (!long_ && lengthWith(pasted) < LongFieldText::kWindowedLength) {
         if (mode == QClipboard::Clipboard)
-            return QLineEdit::paste();
-        return insert(pasted);
+            return lineEdit()->paste();
+        return lineEdit()->insert(pasted);
     }
     // Not through the line edit, which would lay out the whole text and keep an undo step
     // for every character of it.
@@ -52,7 +53,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     // field given the whole text's, and its paste the field's own at any length. Qt ties them
     // to its own line control; they are known by their texts, Qt's own in the same
     // translation.
-    QMenu* menu = createStandardContextMenu();
+    QMenu* menu = lineEdit()->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     struct Entry {
         const char* text;
@@ -78,14 +79,34 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+bool TEdit::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse acts on the line edit, which the field stands under: its release, its menu
+    // and a drop on it are the field's to take.
+    if (watched != lineEdit())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        lineEditMouseReleased(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::ContextMenu:
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    case QEvent::Drop:
+        dropEvent(static_cast<QDropEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEdit::lineEditMouseReleased(QMouseEvent* event) {
     // The middle button pastes the desktop's selection where its press placed the caret.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
+        lineEdit()->deselect();
         paste(QClipboard::Selection);
         event->accept();
     } else {
-        QLineEdit::mouseReleaseEvent(event);
+        lineEdit()->event(event);
     }
     followCaret();
 }
@@ -95,12 +116,14 @@ void TEdit::dropEvent(QDropEvent* event) {
     // Through the line edit, a long drop would be laid out whole and kept as an undo step a
     // character. The field starts no drag of its own, so every drop comes from outside.
     const QMimeData* data = event->mimeData();
-    if (isReadOnly() || !data->hasText())
-        return QLineEdit::dropEvent(event);
+    if (ReadOnly() || !data->hasText()) {
+        lineEdit()->event(event);
+        return;
+    }
     const qsizetype at = PositionAt(event->position().toPoint());
     // The drag over the field is over: the line edit stops showing where it would fall.
     QDragLeaveEvent over;
-    QLineEdit::dragLeaveEvent(&over);
+    lineEdit()->event(&over);
     Select(at, at);
     SetSelText(data->text());
     event->acceptProposedAction();
@@ -112,8 +135,10 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     const bool plainCommit = !composing_ && event->preeditString().isEmpty() &&
                              event->replacementLength() == 0 && event->attributes().isEmpty();
     composing_ = !event->preeditString().isEmpty();
-    if (!plainCommit || event->commitString().isEmpty() || isReadOnly())
-        return QLineEdit::inputMethodEvent(event);
+    if (!plainCommit || event->commitString().isEmpty() || ReadOnly()) {
+        lineEdit()->event(event);
+        return;
+    }
     SetSelText(event->commitString());
     event->accept();
 }

@@ -4,7 +4,9 @@
 #include "TEdit.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 
+#include <algorithm>
 #include <utility>
 
 void TEdit::beginWindow() {
@@ -21,11 +23,11 @@ void TEdit::showWindow() {
     reloading_ = true;
     if (long_->whole().size() < LongFieldText::kWindowedLength) {
         const LongFieldText whole = *std::exchange(long_, std::nullopt);
-        setText(whole.whole());
+        lineEdit()->setText(whole.whole());
         Select(whole.anchor(), whole.caret());
     } else {
         long_->cutWindow();
-        setText(long_->window());
+        lineEdit()->setText(long_->window());
         const int anchor = long_->anchorInWindow();
         const int caret = long_->caretInWindow();
         if (anchor == caret)
@@ -34,6 +36,7 @@ void TEdit::showWindow() {
             lineEdit()->setSelection(anchor, caret - anchor);
     }
     reloading_ = false;
+    tellCaret();
 }
 
 void TEdit::followCaret() {
@@ -67,7 +70,7 @@ void TEdit::followCaretLater() {
 void TEdit::takeLineEditText(const QString& shown) {
     if (reloading_)
         return;
-    if (long_ && !isUndoAvailable() && !isRedoAvailable()) {
+    if (long_ && !lineEdit()->isUndoAvailable() && !lineEdit()->isRedoAvailable()) {
         // Set through the line edit's setText, which alone leaves it no history: that text is
         // the field's whole text now, and a long one holds a window from the next turn on.
         long_.reset();
@@ -89,8 +92,11 @@ void TEdit::takeWindowSelection() {
 }
 
 void TEdit::replaceSelection(const QString& text) {
+    const qsizetype start = std::min(long_->anchor(), long_->caret());
+    const QString removed = long_->selectedText();
     long_->replaceSelection(text);
     showWindow();
+    tellEdit(start, removed, text);
 }
 
 qsizetype TEdit::lengthWith(const QString& inserted) const {

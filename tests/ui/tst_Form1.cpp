@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -59,14 +60,14 @@ QString digits(qsizetype length) {
     return text;
 }
 
-// What the line edit under a field holds and lays out.
-QString shownPart(const QLineEdit* field) {
-    return field->text();
+// What the line edit a field holds lays out, dug out of the field as no caller should.
+QString shownPart(const TEdit* field) {
+    return field->findChild<QLineEdit*>()->text();
 }
 
-// A field answers none of its line edit's names for the part it shows, so that none can be
-// called for the field's text. (Left unformatted: clang-format 14 breaks requires-expressions
-// apart.)
+// A field is no line edit, and answers none of a line edit's names for the part it shows, so
+// that none can be called for the field's text. (Left unformatted: clang-format 14 breaks
+// requires-expressions apart.)
 // clang-format off
 template <class Field> constexpr bool answersShownPart() {
     return requires(Field& field) { field.text(); } ||
@@ -77,6 +78,7 @@ template <class Field> constexpr bool answersShownPart() {
 }
 // clang-format on
 static_assert(answersShownPart<QLineEdit>() && !answersShownPart<TEdit>());
+static_assert(!std::is_convertible_v<TEdit*, QLineEdit*>);
 
 int scaledBy(int value, int numerator, int denominator) {
     return static_cast<int>(std::floor(double(value) * numerator / denominator + 0.5));
@@ -511,7 +513,7 @@ class Form1Test : public QObject {
         form->Edit1->SetText(text);
         QCOMPARE(form->Edit1->Text(), text);
         form->Edit1->SetSelStart(form->Edit1->Text().size());
-        form->Edit1->insert(QStringLiteral("8"));
+        QTest::keyClicks(form->Edit1, QStringLiteral("8"));
         QCOMPARE(form->Edit1->Text().size(), 100'001);
     }
 
@@ -578,19 +580,21 @@ class Form1Test : public QObject {
         QCOMPARE(field->Text(), model);
     }
 
-    // A text set through the line edit, as code that knows the field only as one sets it, is
-    // the field's whole text, long or short, whatever the field held before.
+    // A text set through the line edit, by code that digs it out of the field, is the field's
+    // whole text, long or short, whatever the field held before; the field's property, read as
+    // code that knows it only as a widget reads it, is the whole text.
     void textSetThroughLineEditIsWholeText() {
         TEdit* field = form->Edit3;
-        QLineEdit* lineEdit = field;
+        QWidget* widget = field;
+        QLineEdit* lineEdit = field->findChild<QLineEdit*>();
         const QString first = digits(200'000);
         const QString second = QString(150'000, u'5');
         lineEdit->setText(first);
         QCOMPARE(field->Text(), first);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
         // Code that reads the field by its property reads the whole text too.
-        QCOMPARE(lineEdit->property("text").toString(), first);
-        QCOMPARE(lineEdit->metaObject()->userProperty().read(lineEdit).toString(), first);
+        QCOMPARE(widget->property("text").toString(), first);
+        QCOMPARE(widget->metaObject()->userProperty().read(widget).toString(), first);
         lineEdit->setText(second);
         QCOMPARE(field->Text(), second);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
