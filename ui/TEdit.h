@@ -19,15 +19,15 @@ class QLineEdit;
 // LongFieldText and gives the line edit only a window of it round the caret. So the field is
 // not a line edit: it holds one, private, that draws it and edits the window, so that no
 // pointer to the field reaches the window's text. The field is the control that has the focus
-// and that assistive technology knows; it hands its keys, its focus and an input method's
-// text to the line edit, whose focus proxy it is, and tells assistive technology of the line
-// edit's edits, caret and selection in its own name, in the whole text's positions. The
-// field's text, selection and caret are reached through the functions below, at any length;
-// its text property is the whole text. A text set through the line edit's setText, by code
-// that digs the line edit out, is taken as the field's whole text; its undo history ends
-// where the window last moved. A paste, from the keys, the menu or the middle button, goes into the
-// whole text, past the line edit; so does text dropped into the field, an input method's
-// finished text and an edit of assistive technology.
+// and that assistive technology knows; it hands its keys, its focus, the mouse and an input
+// method's text to the line edit, whose focus proxy it is, and tells assistive technology of
+// the line edit's edits, caret and selection in its own name, in the whole text's positions.
+// The field's text, selection and caret are reached through the functions below, at any
+// length; its text property is the whole text. A text set through the line edit's setText,
+// by code that digs the line edit out, is taken as the field's whole text; its undo history
+// ends where the window last moved. A paste, from the keys, the menu or the middle button,
+// goes into the whole text, past the line edit; so does text dropped into the field, an input
+// method's finished text and an edit of assistive technology.
 //
 // The field's text, selection and focus are in TEdit.cpp; the long text's window in
 // TEditWindow.cpp; the keys in TEditKeys.cpp; the clipboard, the context menu and text that
@@ -58,6 +58,7 @@ class TEdit : public QWidget {
     // drawn in the field (empty for one not shown).
     qsizetype PositionAt(const QPoint& point);
     QRect CharacterRect(qsizetype position) const;
+    // Whether the field takes no edit, as its line edit does not.
     bool ReadOnly() const;
 
     QSize sizeHint() const override;
