@@ -6,7 +6,8 @@
 
 void SetUpApplication(TApplication& application) {
     application.SetTitle(QStringLiteral("Интерполяция"));
-    application.CreateForm(Form1);
+    // The signals are taken before the window is made, which takes a while on a slow machine:
+    // a log-off in that time ends the program with 0 all the same, once its loop runs.
     // Closing the main window also closes an error box that is up, since the box belongs to
     // it, and so ends the box's loop before the main one. The main loop is then told to stop
     // outright, so that log-off ends it whatever Qt makes of the window's closing.
@@ -17,4 +18,5 @@ void SetUpApplication(TApplication& application) {
             TApplication::quit();
         },
         &application);
+    application.CreateForm(Form1);
 }

@@ -5,6 +5,7 @@
 #include "DisabledForms.h"
 #include "ErrorBox.h"
 #include "FirstActivation.h"
+#include "FirstPaintActive.h"
 #include "RefusedInputAnswers.h"
 #include "ScreenReaderWatch.h"
 #include "SystemDecimalSeparator.h"
@@ -16,6 +17,8 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPointer>
+
+#include <malloc.h>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     SetDecimalSeparator(SystemDecimalSeparator());
@@ -38,6 +41,10 @@ void TApplication::adopt(TForm* form) {
     forms_.emplace_back(form);
     connect(form, &TForm::ExceptionRaised, this, &TApplication::ShowException);
     if (forms_.size() == 1) {
+        // First: Qt calls the filters of an object last installed first, so the watches below,
+        // installed after it, make their own watch of the native window before its, and its
+        // hold on the first exposure comes before they see the window on the screen.
+        PaintFirstWhenActive(form);
         ActivateOnceShown(form);
         // The desktop's regional format is read, a screen reader started later watched for,
         // and input the window refuses answered so, once the main window is on the screen.
@@ -69,6 +76,12 @@ void TApplication::ShowException(const QString& message) {
         active->activateWindow();
     if (focus)
         focus->setFocus(Qt::ActiveWindowFocusReason);
+    // A message can hold a whole field of millions of characters, in several copies on its way
+    // to the box; freed, the C library keeps their pages for the program's next allocations,
+    // tens of megabytes the window never needs again. They go back to the system once the
+    // code that raised the message has let go of it too, after the event at hand.
+    QMetaObject::invokeMethod(
+        this, [] { malloc_trim(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::regionChanged(const QString& region) {

@@ -1,15 +1,18 @@
 // The calculator's window with a very large field, measured from inside: the memory a paste
 // of the field's text from another program's clipboard takes at its peak and leaves behind,
-// the processor time the window takes while the field has the focus and nothing happens,
-// the time a typed key takes until the field is repainted, the time a click in the field
-// takes until it is repainted with the caret where it fell, and the time from a click on
-// "Интерполяция" until the error box is up; then, in the box, the time a click on its
-// details button takes until the whole message is shown, the processor time the box takes
-// while they stay open, and the time a key that scrolls them takes until repainted. Prints
-// one sample a line, "MEASURE FIGURE": milliseconds, but for idle and details_idle
-// (milliseconds a second) and paste_peak and paste_stays (megabytes: the process's peak
-// resident memory during the paste, and what its resident memory grew by once the paste
-// settled); bench/bigfield.sh runs it under Xvfb and judges the median of each measure.
+// and the same for the text dropped into the field, given as an input method's finished text
+// and inserted by assistive technology; the processor time the window takes while the field
+// has the focus and nothing happens, the time a typed key takes until the field is repainted,
+// the time a click in the field takes until it is repainted with the caret where it fell, and
+// the time from a click on "Интерполяция" until the error box is up; then, in the box, the
+// time a click on its details button takes until the whole message is shown, the processor
+// time the box takes while they stay open, and the time a key that scrolls them takes until
+// repainted; last, what the box leaves resident once it has closed. Prints one sample a line,
+// "MEASURE FIGURE": milliseconds, but for idle and details_idle (milliseconds a second) and
+// WAY_peak and WAY_stays for paste, drop, input_method and assistive, and box_stays (megabytes: the
+// process's peak resident memory while the text came in, what its resident memory grew by once it
+// settled, and what it grew by from before the click on "Интерполяция" until the box had closed and
+// the window settled); bench/bigfield.sh runs it under Xvfb and judges the median of each measure.
 //
 // Usage: big_field [CHARACTERS]   (default 10,000,000)
 
@@ -18,9 +21,13 @@
 #include "Unit1.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
@@ -31,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,6 +93,48 @@ void pressKey(QWidget* field, Qt::Key key, const QString& text = {},
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QCoreApplication::sendEvent(field, &press);
     QCoreApplication::sendEvent(field, &release);
+}
+
+// What text entering a field costs in memory: the process's peak resident memory while it
+// enters, and what its resident memory grew by once it settled, in megabytes.
+struct EntryCost {
+    bool read = false;
+    double peak = 0;
+    double stays = 0;
+
+    // Whether the figures were read and the field holds the text whole; says why not.
+    bool valid(TEdit* field, qsizetype characters, const char* way) const {
+        if (!read) {
+            std::fprintf(stderr, "big_field: /proc/self/status gives no resident memory\n");
+            return false;
+        }
+        if (field->Text().size() == characters)
+            return true;
+        std::fprintf(stderr, "big_field: the %s gave %lld characters, not %lld\n", way,
+                     static_cast<long long>(field->Text().size()),
+                     static_cast<long long>(characters));
+        return false;
+    }
+};
+
+// The field as a user leaves it to bring text in: its text "0", all of it selected, so that
+// what enters replaces it; then `enter` brings the text in.
+EntryCost costOfEntry(TEdit* field, const std::function<void()>& enter) {
+    field->SetText(QStringLiteral("0"));
+    field->SelectAll();
+    runFor(1000);
+    EntryCost cost;
+    const double before = statusMegabytes("VmRSS");
+    if (before < 0 || !resetPeakMemory())
+        return cost;
+    enter();
+    field->repaint();
+    runFor(1000);
+    const double after = statusMegabytes("VmRSS");
+    cost.peak = statusMegabytes("VmHWM");
+    cost.stays = after - before;
+    cost.read = after >= 0 && cost.peak >= 0;
+    return cost;
 }
 
 double typeOneKey(QWidget* field) {
@@ -204,31 +254,43 @@ int main(int argc, char* argv[]) {
     }
     TEdit* field = Form1->Edit5;
     field->setFocus(Qt::MouseFocusReason);
-    field->SelectAll();
-    runFor(1000);
-    const double beforePaste = statusMegabytes("VmRSS");
-    if (!resetPeakMemory()) {
-        std::fprintf(stderr, "big_field: the peak memory cannot be reset\n");
-        return 1;
-    }
-    pressKey(field, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
-    field->repaint();
-    runFor(1000);
-    const double pastePeak = statusMegabytes("VmHWM");
-    const double afterPaste = statusMegabytes("VmRSS");
-    if (beforePaste < 0 || pastePeak < 0 || afterPaste < 0) {
-        std::fprintf(stderr, "big_field: /proc/self/status gives no resident memory\n");
-        return 1;
-    }
-    const double pasteStays = afterPaste - beforePaste;
+    const EntryCost paste = costOfEntry(field, [field] {
+        pressKey(field, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    });
     owner.closeWriteChannel();
     owner.waitForFinished();
-    if (field->Text().size() != characters) {
-        std::fprintf(stderr, "big_field: the paste gave %lld characters, not %lld\n",
-                     static_cast<long long>(field->Text().size()),
-                     static_cast<long long>(characters));
+    if (!paste.valid(field, characters, "paste"))
         return 1;
-    }
+    // The same text by the other ways it can come in: dropped from another program, as an
+    // input method's finished text, and inserted by assistive technology. Each leaves the
+    // field holding the paste's text, the last as the paste left it.
+    const QString text = QString(characters - 1, u'7') + u'x';
+    QMimeData dropped;
+    dropped.setText(text);
+    const EntryCost drop = costOfEntry(field, [field, &dropped] {
+        // A drop lands where it falls, beside the selection: onto an empty field here.
+        field->SetText(QString());
+        const QPointF at(4, field->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dropped, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &drop);
+    });
+    if (!drop.valid(field, characters, "drop"))
+        return 1;
+    const EntryCost inputMethod = costOfEntry(field, [field, &text] {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
+    });
+    if (!inputMethod.valid(field, characters, "input method"))
+        return 1;
+    const EntryCost assistive = costOfEntry(field, [field, &text] {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        accessible->editableTextInterface()->replaceText(0, 1, text);
+    });
+    if (!assistive.valid(field, characters, "assistive technology's insert"))
+        return 1;
 
     const double idle = idleMsPerSecond(3000);
 
@@ -248,11 +310,14 @@ int main(int argc, char* argv[]) {
     }
 
     DetailsTimes details;
+    const double beforeBox = statusMegabytes("VmRSS");
     const double click = clickUntilBox(Form1->Button4, details);
     if (click < 0) {
         std::fprintf(stderr, "big_field: no error box\n");
         return 1;
     }
+    runFor(1000);
+    const double boxStays = statusMegabytes("VmRSS") - beforeBox;
     if (details.keyMs.empty()) {
         std::fprintf(stderr, "big_field: the error box has no details to show\n");
         return 1;
@@ -261,8 +326,12 @@ int main(int argc, char* argv[]) {
         for (const double ms : samples)
             std::printf("%s %.3f\n", measure, ms);
     };
-    print("paste_peak", {pastePeak});
-    print("paste_stays", {pasteStays});
+    for (const auto& [way, cost] :
+         {std::pair{"paste", paste}, std::pair{"drop", drop},
+          std::pair{"input_method", inputMethod}, std::pair{"assistive", assistive}}) {
+        print((std::string(way) + "_peak").c_str(), {cost.peak});
+        print((std::string(way) + "_stays").c_str(), {cost.stays});
+    }
     print("idle", {idle});
     print("key", keys);
     print("field_click", fieldClicks);
@@ -270,5 +339,6 @@ int main(int argc, char* argv[]) {
     print("details", {details.openMs});
     print("details_idle", {details.idleMsPerSecond});
     print("details_key", details.keyMs);
+    print("box_stays", {boxStays});
     return 0;
 }

@@ -1,12 +1,15 @@
 // measure_startup PROGRAM [ARG]...: starts PROGRAM on the X display of $DISPLAY and prints
-// four figures: the milliseconds from launch until a window of that process is mapped and
+// five figures: the milliseconds from launch until a window of that process is mapped and
 // viewable; the milliseconds from launch until that window's first frame is painted and
 // settled, the last change the X server's Damage extension reports in it before it stays
-// unchanged for kSettle; the process's peak resident memory in KiB, read then; and 1 when the
-// GLib object system, GIO or dconf is mapped in the process by then, else 0.
+// unchanged for kSettle; the process's peak resident memory in KiB, read then; 1 when the
+// GLib object system, GIO or dconf is mapped in the process by then, else 0; and 1 when the
+// first frame painted in the window, read back as soon as the X server reports it, is the
+// settled one pixel for pixel, else 0 (the user saw the window change after it first showed).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -105,6 +109,20 @@ int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// The window's pixels as the X server holds them now; empty when they cannot be read.
+std::vector<char> contents(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
+    XImage* image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::vector<char> pixels(image->data, image->data + image->bytes_per_line * image->height);
+    XDestroyImage(image);
+    return pixels;
+}
+
 double millisecondsSince(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
@@ -145,6 +163,7 @@ int main(int argc, char** argv) {
     // Look again whenever the display reports a change below the root, and every millisecond
     // besides, since a map inside a frame is not reported at the root.
     std::map<Window, Clock::time_point> lastPainted;
+    std::vector<char> firstFrame;
     Window shown = None;
     Clock::time_point mapped{};
     int status = 0;
@@ -167,11 +186,21 @@ int main(int argc, char** argv) {
             XNextEvent(display, &event);
             if (event.type == CreateNotify)
                 XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
-            else if (event.type == damageEvent + XDamageNotify)
-                lastPainted[reinterpret_cast<XDamageNotifyEvent&>(event).drawable] = Clock::now();
+            else if (event.type == damageEvent + XDamageNotify) {
+                const Window painted = reinterpret_cast<XDamageNotifyEvent&>(event).drawable;
+                lastPainted[painted] = Clock::now();
+                if (!shown && (shown = shownWindow(display, pid, pidAtom)))
+                    mapped = Clock::now();
+                // Read at once, before a second frame can follow: the first one painted is
+                // what the user saw first.
+                if (painted == shown && firstFrame.empty())
+                    firstFrame = contents(display, shown);
+            }
         }
     }
 
+    const bool firstSettled =
+        settled && !firstFrame.empty() && contents(display, shown) == firstFrame;
     const long peak = peakResidentKiB(pid);
     const bool gio = gioMapped(pid);
     kill(pid, SIGTERM);
@@ -183,7 +212,8 @@ int main(int argc, char** argv) {
                      static_cast<long long>(kTimeout.count()));
         return 1;
     }
-    std::printf("%.1f %.1f %ld %d\n", millisecondsSince(launched, mapped),
-                millisecondsSince(launched, lastPainted[shown]), peak, gio ? 1 : 0);
+    std::printf("%.1f %.1f %ld %d %d\n", millisecondsSince(launched, mapped),
+                millisecondsSince(launched, lastPainted[shown]), peak, gio ? 1 : 0,
+                firstSettled ? 1 : 0);
     return 0;
 }

@@ -2,25 +2,27 @@
 # Times the interpolate tool on a mix of requests read from standard input and written to
 # a file, on one thread and on all the processors it may use, against interpolate_baseline
 # doing the same work the obvious way (getline, strtold, printf), and on all the processors
-# through a pipe from cat. Runs alternate among the four; the median of each is reported,
-# then one line of a million characters through the tool, one request with the default jobs
+# through a pipe from cat. Runs alternate among the four, and each ratio is the median of the
+# rounds' own ratios, so that a slow spell of the shared machine weighs on both sides of a
+# round alike; then one line of a million characters through the tool, one request with the default jobs
 # against --jobs 1, and the time and peak memory of lines of 20 MB.
 # Budgets, as the tool's time over the baseline's: at most 0.40 with --jobs 1; at most 0.15
 # with --jobs on four or more processors (with fewer the ratio is printed, not held); through
 # a pipe, at most 1.50 times the time from the file on all the processors. One
 # request on standard input with the default jobs: at most 1.20 times --jobs 1 (medians of
-# 41 interleaved runs). Lines of 20 MB, each quoted back in its answer, from a file to
+# 101 interleaved runs). Lines of 20 MB, each quoted back in its answer, from a file to
 # /dev/null: at most 3 times what cat takes to read the same file to /dev/null, with --jobs 1
-# and the default (medians of R interleaved runs); peak resident memory at most 106,000 KiB
+# and the default (medians of R interleaved rounds; the file is written one line a write and
+# read once before, so that both read it from the page cache as it lies there); peak resident memory at most 106,000 KiB
 # (twice the longest line, 64 MiB, the program) with --jobs 1, 4 and the default.
 #
 # Usage: bench/cli.sh [--requests N] [--runs R] [--long-lines L] [BUILD_DIR]
-#   defaults: a million requests, 5 runs each, 40 long lines, build/default
+#   defaults: a million requests, 15 runs each, 40 long lines, build/default
 set -euo pipefail
 source "$(dirname "$0")/stats.sh"
 
 requests=1000000
-runs=5
+runs=15
 longLines=40
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
@@ -74,6 +76,12 @@ for ((run = 0; run < runs; ++run)); do
   piped+=("$(nanoseconds --piped "$tool" --separator .)")
   theirs+=("$(nanoseconds "$baseline")")
 done
+# ratio_of A B: the median over the rounds of A's time over B's, the arrays named.
+ratio_of() {
+  local -n over=$1 under=$2
+  paste -d' ' <(printf '%s\n' "${over[@]}") <(printf '%s\n' "${under[@]}") |
+    awk '{ print $1 / $2 }' | median
+}
 singleTime=$(printf '%s\n' "${single[@]}" | median)
 parallelTime=$(printf '%s\n' "${parallel[@]}" | median)
 pipedTime=$(printf '%s\n' "${piped[@]}" | median)
@@ -86,16 +94,15 @@ awk -v n="$requests" -v runs="$runs" -v p="$processors" -v a="$singleTime" -v c=
   printf "cat | interpolate (%d jobs): %.3f s, %.0f requests/s\n", p, d / 1e9, n / d * 1e9
   printf "interpolate_baseline:  %.3f s, %.0f requests/s\n", b / 1e9, n / b * 1e9
 }'
-print_ratio "interpolate --jobs 1 / baseline, time" \
-  "$(awk -v a="$singleTime" -v b="$theirTime" 'BEGIN { print a / b }')" 0.40
-parallelRatio=$(awk -v a="$parallelTime" -v b="$theirTime" 'BEGIN { print a / b }')
+print_ratio "interpolate --jobs 1 / baseline, time" "$(ratio_of single theirs)" 0.40
+parallelRatio=$(ratio_of parallel theirs)
 if ((processors >= 4)); then
   print_ratio "interpolate --jobs $processors / baseline, time" "$parallelRatio" 0.15
 else
   echo "interpolate --jobs $processors / baseline, time: $parallelRatio (no budget below 4 processors)"
 fi
 print_ratio "cat | interpolate --jobs $processors / from the file, time" \
-  "$(awk -v a="$pipedTime" -v b="$parallelTime" 'BEGIN { print a / b }')" 1.50
+  "$(ratio_of piped parallel)" 1.50
 
 # One request whose X1 is a million digits: rejected, and the whole text quoted back.
 digits=$(head -c 1000000 /dev/zero | tr '\0' 7)
@@ -115,7 +122,7 @@ awk -v ns=$((end - start)) 'BEGIN { printf "interpolate, one line with a 1000000
 printf '0\t5\t10\t0\t100\n' >"$work/one.tsv"
 oneDefault=()
 oneSingle=()
-for ((run = 0; run < 41; ++run)); do
+for ((run = 0; run < 101; ++run)); do
   start=$(date +%s%N)
   "$tool" --separator . <"$work/one.tsv" >/dev/null
   end=$(date +%s%N)
@@ -128,19 +135,27 @@ done
 oneDefaultTime=$(printf '%s\n' "${oneDefault[@]}" | median)
 oneSingleTime=$(printf '%s\n' "${oneSingle[@]}" | median)
 awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN {
-  printf "interpolate, one request: %.2f ms with the default jobs, %.2f ms with --jobs 1 (medians of 41 runs)\n", a / 1e6, b / 1e6
+  printf "interpolate, one request: %.2f ms with the default jobs, %.2f ms with --jobs 1 (medians of 101 runs)\n", a / 1e6, b / 1e6
 }'
 print_ratio "interpolate, one request, default jobs / --jobs 1, time" \
-  "$(awk -v a="$oneDefaultTime" -v b="$oneSingleTime" 'BEGIN { print a / b }')" 1.20
+  "$(ratio_of oneDefault oneSingle)" 1.20
 
 # Lines of 20 MB that fail and are quoted back whole: the time, against reading them alone,
 # and the peak memory, which grows with the longest line, not with the number of lines or
 # of jobs.
-for ((line = 0; line < longLines; ++line)); do
+# The file is written one line a write and read once before it is timed: how a file was
+# written (a write a line, or the small writes of a pipe) changes how fast the kernel gives it
+# back from its page cache by more than twice, for cat as for the tool.
+{
   printf '0\t1\t1\t0\t'
   head -c 20000000 /dev/zero | tr '\0' 7
   printf 'x\n'
+} >"$work/line.tsv"
+for ((line = 0; line < longLines; ++line)); do
+  dd if="$work/line.tsv" bs=32M status=none
 done >"$work/long.tsv"
+rm "$work/line.tsv"
+cat "$work/long.tsv" >/dev/null
 # Nanoseconds taken by one run of the command on the long lines, to /dev/null.
 longNanoseconds() {
   local start end
@@ -164,10 +179,9 @@ awk -v l="$longLines" -v runs="$runs" -v c="$longCatTime" -v a="$longSingleTime"
   -v d="$longDefaultTime" 'BEGIN {
   printf "%d lines of 20 MB to /dev/null: cat %.3f s, interpolate --jobs 1 %.3f s, default jobs %.3f s (medians of %d runs)\n", l, c / 1e9, a / 1e9, d / 1e9, runs
 }'
-print_ratio "interpolate --jobs 1, lines of 20 MB / cat, time" \
-  "$(awk -v a="$longSingleTime" -v b="$longCatTime" 'BEGIN { print a / b }')" 3.00
+print_ratio "interpolate --jobs 1, lines of 20 MB / cat, time" "$(ratio_of longSingle longCat)" 3.00
 print_ratio "interpolate, default jobs, lines of 20 MB / cat, time" \
-  "$(awk -v a="$longDefaultTime" -v b="$longCatTime" 'BEGIN { print a / b }')" 3.00
+  "$(ratio_of longDefault longCat)" 3.00
 
 for jobs in 1 4 default; do
   jobsOption=(--jobs "$jobs")

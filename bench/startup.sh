@@ -2,10 +2,15 @@
 # Times the calculator's start-up against a minimal Qt Widgets window (one label, sized before
 # it shows so that it maps at once: the toolkit's floor), both built in the same tree: from
 # launch until the window's first frame is painted and settled, which is what the user sees,
-# and until the window is mapped and viewable; and the peak resident memory of the process once
-# its frame has settled. Runs under a private Xvfb with openbox and a session bus of its own,
-# after one warm-up run of each, the two programs taking turns; prints the medians and the
-# ratios.
+# and until the window is mapped and viewable; the peak resident memory of the process once
+# its frame has settled; and whether the first frame the calculator painted was already the
+# settled one. Runs under a private Xvfb with openbox and a session bus of its own, after one
+# warm-up run of each, the two programs taking turns launch by launch; each figure is the
+# median of the pairs' ratios, calculator over minimal window, so that a slow spell of the
+# machine weighs on both sides of a pair alike rather than on one program's median. The pairs'
+# ratios spread widely (their middle half 0.96 to 1.18 on a shared machine), so it takes about
+# 200 pairs for two runs to agree within 0.03. Pin it to processors of its own where the
+# machine is shared (taskset -c 12-14 bench/startup.sh).
 #
 # Three sessions, as XDG_CURRENT_DESKTOP names them to both programs, each with a scratch
 # configuration folder:
@@ -14,12 +19,16 @@
 #   GNOME  (schema installed)  the first frame within 1.10x (the region watch comes after
 #                              it); peak memory reported;
 #   KDE    (a plasma-localerc) the first frame and peak memory within 1.10x.
+# In each, the calculator's first painted frame is its settled one in at least 95 % of the
+# launches (19 of 20): the window does not change its look once it has shown.
 # The time until the window is mapped is reported in each, without a budget: the calculator
 # lays out its controls before it maps, the minimal window only once it paints.
-# Without the calculator built, the minimal window is timed against itself.
 #
-# Usage: bench/startup.sh [--runs N] [--desktop plain|GNOME|KDE] [BUILD_DIR]
-#        (defaults: 20 runs, every session, build/default)
+# With --dpi N the X resource Xft.dpi is N, as desktops set a screen's resolution: both
+# windows are scaled by N/96.
+#
+# Usage: bench/startup.sh [--runs N] [--desktop plain|GNOME|KDE] [--dpi N] [BUILD_DIR]
+#        (defaults: 200 pairs of launches, every session, 96 dpi, build/default)
 set -euo pipefail
 source "$(dirname "$0")/stats.sh"
 
@@ -29,8 +38,9 @@ if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 
-runs=20
+runs=200
 sessions=(plain GNOME KDE)
+dpi=
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
@@ -40,6 +50,10 @@ while [[ $# -gt 0 && $1 == --* ]]; do
         *) echo "startup.sh: --desktop is plain, GNOME or KDE, not '$2'" >&2; exit 2 ;;
       esac
       shift 2 ;;
+    --dpi)
+      [[ $2 =~ ^[1-9][0-9]*$ ]] || { echo "startup.sh: --dpi is a number, not '$2'" >&2; exit 2; }
+      dpi=$2
+      shift 2 ;;
     *) echo "startup.sh: unknown option '$1'" >&2; exit 2 ;;
   esac
 done
@@ -48,18 +62,17 @@ build=${1:-$(dirname "$0")/../build/default}
 measure=$build/bench/measure_startup
 minimal=$build/bench/minimal_window
 calculator=$build/app/interpolation
-for program in "$measure" "$minimal" "$build/bench/budget_line"; do
+for program in "$measure" "$minimal" "$calculator" "$build/bench/budget_line"; do
   [[ -x $program ]] || { echo "startup.sh: $program is not built" >&2; exit 1; }
 done
-if [[ ! -x $calculator ]]; then
-  echo "startup.sh: $calculator is not built; timing the minimal window against itself"
-  calculator=$minimal
-fi
 
 script=startup.sh
 source "$(dirname "$0")/private-desktop.sh"
+if [[ -n $dpi ]]; then
+  xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s' "$dpi")"
+fi
 
-# Prints "map-milliseconds frame-milliseconds KiB gio" for one launch.
+# Prints "map-milliseconds frame-milliseconds KiB gio first-frame-settled" for one launch.
 once() {
   "$measure" "$1" 2>>"$work/programs.log"
 }
@@ -96,15 +109,20 @@ session() {
   done
 
   column() { cut -d' ' -f"$2" "$1" | median; }
-  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
-  local mmap mframe mm cmap cframe cm gio
+  # The median of the pairs' ratios of one column: line N of each file is pair N.
+  pairs() {
+    paste -d' ' <(cut -d' ' -f"$1" "$work/calculator") <(cut -d' ' -f"$1" "$work/minimal") |
+      awk '{ print $1 / $2 }' | median
+  }
+  local mmap mframe mm cmap cframe cm gio settled
   mmap=$(column "$work/minimal" 1) mframe=$(column "$work/minimal" 2)
   mm=$(column "$work/minimal" 3)
   cmap=$(column "$work/calculator" 1) cframe=$(column "$work/calculator" 2)
   cm=$(column "$work/calculator" 3)
   gio=$(awk '$4 == 1' "$work/calculator" | wc -l)
+  settled=$(awk '$5 == 1' "$work/calculator" | wc -l)
   local memory_ratio
-  memory_ratio=$(ratio "$cm" "$mm")
+  memory_ratio=$(pairs 3)
   echo "session $name:"
   awk -v runs="$runs" -v mmap="$mmap" -v mframe="$mframe" -v mm="$mm" -v cmap="$cmap" \
     -v cframe="$cframe" -v cm="$cm" 'BEGIN {
@@ -112,9 +130,9 @@ session() {
     printf "  calculator:     first frame %.1f ms, mapped %.1f ms, peak memory %d KiB (median of %d runs)\n", cframe, cmap, cm, runs
   }'
   print_ratio "  $name: calculator / minimal window, start-up to the first frame" \
-    "$(ratio "$cframe" "$mframe")" 1.10
+    "$(pairs 2)" 1.10
   print_ratio "  $name: calculator / minimal window, start-up to the map (no budget)" \
-    "$(ratio "$cmap" "$mmap")"
+    "$(pairs 1)"
   if [[ $name == GNOME ]]; then
     printf '  %s: calculator / minimal window, peak memory: %.3f (reported, no budget)\n' \
       "$name" "$memory_ratio"
@@ -127,6 +145,8 @@ session() {
     ((gio == 0)) && verdict="  ok" || verdict="  FAILED"
   fi
   echo "  $name: GLib object system, GIO or dconf mapped in the calculator: in $gio of $runs runs$verdict"
+  print_ratio "  $name: the calculator's first painted frame its settled one, share of the launches" \
+    "$(awk -v s="$settled" -v n="$runs" 'BEGIN { print s / n }')" 0.95 at-least
 }
 
 for name in "${sessions[@]}"; do

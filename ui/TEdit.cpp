@@ -1,20 +1,18 @@
 #include "TEdit.h"
 
+#include "AccessibleEventRelay.h"
 #include "AccessibleFactory.h"
 #include "TEditAccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QMenu>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 #include <algorithm>
-#include <functional>
-#include <initializer_list>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -22,36 +20,33 @@ namespace {
 // stands still, so that an idle field is not repainted at every blink.
 constexpr qsizetype kSteadyCaretLength = 100'000;
 
-bool matchesAny(QKeyEvent* event, std::initializer_list<QKeySequence::StandardKey> keys) {
-    return std::any_of(keys.begin(), keys.end(), [event](auto key) { return event->matches(key); });
-}
-
-// Whether the key types text, as the line edit takes it.
-bool typesText(QKeyEvent* event) {
-    const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint() &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-}
-
 bool withWindow(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
 } // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+TEdit::TEdit(QWidget* parent) : QWidget(parent), lineEdit_(new QLineEdit(this)) {
     InstallAccessibleInterface<TEdit, TEditAccessible>();
-    setMaxLength(std::numeric_limits<int>::max());
+    AccessibleEventRelay::install();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    setSizePolicy(lineEdit_->sizePolicy());
+    // A click on the line edit gives the field the focus; a drop on it is the field's.
+    lineEdit_->setFocusProxy(this);
+    lineEdit_->installEventFilter(this);
+    lineEdit_->setMaxLength(std::numeric_limits<int>::max());
     // The whole text follows an edit before anything else hears of it.
-    connect(this, &QLineEdit::textChanged, this, &TEdit::takeLineEditText);
-    connect(this, &QLineEdit::textChanged, this, &TEdit::holdCaretForLongText);
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+    connect(lineEdit_, &QLineEdit::textChanged, this, &TEdit::takeLineEditText);
+    connect(lineEdit_, &QLineEdit::textChanged, this, &TEdit::holdCaretForLongText);
+    connect(lineEdit_, &QLineEdit::cursorPositionChanged, this, [this] {
         if (long_ && !reloading_) {
             takeWindowSelection();
             followCaretLater();
         }
     });
-    connect(this, &QLineEdit::selectionChanged, this, [this] {
+    connect(lineEdit_, &QLineEdit::selectionChanged, this, [this] {
         if (long_ && !reloading_)
             takeWindowSelection();
     });
@@ -62,13 +57,20 @@ QString TEdit::Text() const {
 }
 
 void TEdit::SetText(const QString& text) {
+    if (!long_ && text.size() < LongFieldText::kWindowedLength)
+        return lineEdit()->setText(text);
+    const QString before = Text();
     if (text.size() < LongFieldText::kWindowedLength) {
         long_.reset();
-        return setText(text);
+        reloading_ = true;
+        lineEdit()->setText(text);
+        reloading_ = false;
+    } else {
+        // As the line edit does: the caret after the last character.
+        long_.emplace(text);
+        showWindow();
     }
-    // As the line edit does: the caret after the last character.
-    long_.emplace(text);
-    showWindow();
+    tellEdit(0, before, text);
 }
 
 QString TEdit::SelText() const {
@@ -102,7 +104,7 @@ qsizetype TEdit::CaretPosition() const {
 
 void TEdit::SetSelText(const QString& text) {
     if (!long_ && lengthWith(text) < LongFieldText::kWindowedLength)
-        return insert(text);
+        return lineEdit()->insert(text);
     if (!long_)
         beginWindow();
     replaceSelection(text);
@@ -120,8 +122,8 @@ QRect TEdit::CharacterRect(qsizetype position) const {
         return QRect();
     // The line edit tells where it draws its caret, 5 pixels into the rectangle it gives;
     // the character lies as far from there as the text between them is wide.
-    const QRect caret = cursorRect();
-    const QFontMetrics metrics = fontMetrics();
+    const QRect caret = lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QFontMetrics metrics = lineEdit()->fontMetrics();
     const int caretAt = lineEdit()->cursorPosition();
     const int x = caret.left() + 5 + metrics.horizontalAdvance(shown.first(at)) -
                   metrics.horizontalAdvance(shown.first(caretAt));
@@ -142,166 +144,45 @@ void TEdit::Select(qsizetype anchor, qsizetype caret) {
         lineEdit()->setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
 }
 
-void TEdit::beginWindow() {
-    const qsizetype caret = lineEdit()->cursorPosition();
-    qsizetype anchor = caret;
-    if (lineEdit()->hasSelectedText()) {
-        const qsizetype start = lineEdit()->selectionStart();
-        anchor = caret == start ? lineEdit()->selectionEnd() : start;
+bool TEdit::ReadOnly() const {
+    return lineEdit()->isReadOnly();
+}
+
+QSize TEdit::sizeHint() const {
+    return lineEdit()->sizeHint();
+}
+
+QSize TEdit::minimumSizeHint() const {
+    return lineEdit()->minimumSizeHint();
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    return lineEdit()->inputMethodQuery(query);
+}
+
+bool TEdit::event(QEvent* event) {
+    switch (event->type()) {
+    // What the line edit takes as it would with the focus its own, the keys it keeps from
+    // the window's shortcuts, and the mouse and a drag given to the field itself rather than
+    // to the line edit over it.
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+        return lineEdit()->event(event);
+    case QEvent::MouseButtonRelease:
+        lineEditMouseReleased(static_cast<QMouseEvent*>(event));
+        return true;
+    default:
+        return QWidget::event(event);
     }
-    long_.emplace(lineEdit()->text(), caret, anchor);
 }
 
-void TEdit::showWindow() {
-    reloading_ = true;
-    if (long_->whole().size() < LongFieldText::kWindowedLength) {
-        const LongFieldText whole = *std::exchange(long_, std::nullopt);
-        setText(whole.whole());
-        Select(whole.anchor(), whole.caret());
-    } else {
-        long_->cutWindow();
-        setText(long_->window());
-        const int anchor = long_->anchorInWindow();
-        const int caret = long_->caretInWindow();
-        if (anchor == caret)
-            lineEdit()->setCursorPosition(caret);
-        else
-            lineEdit()->setSelection(anchor, caret - anchor);
-    }
-    reloading_ = false;
-}
-
-void TEdit::followCaret() {
-    if (!long_) {
-        if (lineEdit()->text().size() >= LongFieldText::kWindowedLength) {
-            beginWindow();
-            showWindow();
-        }
-        return;
-    }
-    if (long_->windowWantsCutting() || long_->whole().size() < LongFieldText::kWindowedLength)
-        showWindow();
-}
-
-void TEdit::followCaretLater() {
-    // Not in the middle of the line edit's own handling of an event, nor while the mouse
-    // drags a selection: a new window would end the drag.
-    if (followPending_)
-        return;
-    followPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            followPending_ = false;
-            if (QGuiApplication::mouseButtons() == Qt::NoButton)
-                followCaret();
-        },
-        Qt::QueuedConnection);
-}
-
-void TEdit::takeLineEditText(const QString& shown) {
-    if (reloading_)
-        return;
-    if (long_ && !isUndoAvailable() && !isRedoAvailable()) {
-        // Set through the line edit's setText, which alone leaves it no history: that text is
-        // the field's whole text now, and a long one holds a window from the next turn on.
-        long_.reset();
-    }
-    if (!long_) {
-        if (shown.size() >= LongFieldText::kWindowedLength)
-            followCaretLater();
-        return;
-    }
-    long_->takeWindowEdit(shown);
-    takeWindowSelection();
-    followCaretLater();
-}
-
-void TEdit::takeWindowSelection() {
-    long_->takeWindowSelection(lineEdit()->cursorPosition(),
-                               lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : -1,
-                               lineEdit()->selectionEnd());
-}
-
-void TEdit::replaceSelection(const QString& text) {
-    long_->replaceSelection(text);
-    showWindow();
-}
-
-void TEdit::copySelection() const {
-    if (!long_)
-        return copy();
-    if (long_->hasSelection())
-        QGuiApplication::clipboard()->setText(long_->selectedText());
-}
-
-void TEdit::cutSelection() {
-    if (!long_)
-        return cut();
-    if (isReadOnly() || !long_->hasSelection())
-        return;
-    copySelection();
-    replaceSelection(QString());
-}
-
-qsizetype TEdit::lengthWith(const QString& inserted) const {
-    return lineEdit()->text().size() - lineEdit()->selectedText().size() + inserted.size();
-}
-
-void TEdit::paste(QClipboard::Mode mode) {
-    if (isReadOnly())
-        return;
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    if (!long_ && lengthWith(pasted) < LongFieldText::kWindowedLength) {
-        if (mode == QClipboard::Clipboard)
-            return QLineEdit::paste();
-        return insert(pasted);
-    }
-    // Not through the line edit, which would lay out the whole text and keep an undo step
-    // for every character of it.
-    if (!long_)
-        beginWindow();
-    replaceSelection(pasted);
-}
-
-bool TEdit::windowedKey(QKeyEvent* event) {
-    const qsizetype length = long_->whole().size();
-    if (event->matches(QKeySequence::SelectAll)) {
-        SelectAll();
-    } else if (matchesAny(event, {QKeySequence::MoveToStartOfLine, QKeySequence::MoveToStartOfBlock,
-                                  QKeySequence::MoveToStartOfDocument})) {
-        Select(0, 0);
-    } else if (matchesAny(event, {QKeySequence::MoveToEndOfLine, QKeySequence::MoveToEndOfBlock,
-                                  QKeySequence::MoveToEndOfDocument})) {
-        Select(length, length);
-    } else if (matchesAny(event, {QKeySequence::SelectStartOfLine, QKeySequence::SelectStartOfBlock,
-                                  QKeySequence::SelectStartOfDocument})) {
-        Select(long_->anchor(), 0);
-    } else if (matchesAny(event, {QKeySequence::SelectEndOfLine, QKeySequence::SelectEndOfBlock,
-                                  QKeySequence::SelectEndOfDocument})) {
-        Select(long_->anchor(), length);
-    } else if (event->matches(QKeySequence::Copy)) {
-        copySelection();
-    } else if (event->matches(QKeySequence::Cut)) {
-        cutSelection();
-    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        if (isReadOnly())
-            return false;
-        long_->select(long_->anchor(), length);
-        replaceSelection(QString());
-    } else if (long_->selectionBeyondWindow() && !isReadOnly() &&
-               (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
-                matchesAny(event,
-                           {QKeySequence::Delete, QKeySequence::Backspace,
-                            QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord}))) {
-        replaceSelection(QString());
-    } else if (long_->selectionBeyondWindow() && !isReadOnly() && typesText(event)) {
-        replaceSelection(event->text());
-    } else {
-        return false;
-    }
-    event->accept();
-    return true;
+void TEdit::resizeEvent(QResizeEvent* event) {
+    lineEdit()->setGeometry(QRect(QPoint(), event->size()));
 }
 
 void TEdit::holdCaretForLongText() {
@@ -319,12 +200,22 @@ void TEdit::holdCaretForLongText() {
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
+    focusChanging_ = true;
+    lineEdit()->event(event);
     // A mouse click that brings the focus places the caret where it falls right after this,
     // whatever was selected.
     if (!(withWindow(event->reason()) && leftWithWindow_))
         SelectAll();
+    focusChanging_ = false;
     holdCaretForLongText();
+    // As a native field does, the selection it arrived with is told once the focus has been.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                tellCaret();
+        },
+        Qt::QueuedConnection);
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
@@ -336,75 +227,71 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
         return;
     }
     leftWithWindow_ = withWindow(event->reason());
-    QLineEdit::focusOutEvent(event);
+    // The field deselects as it is left; a native field tells nothing of that.
+    focusChanging_ = true;
+    lineEdit()->event(event);
+    focusChanging_ = false;
     holdCaretForLongText();
 }
 
-void TEdit::keyPressEvent(QKeyEvent* event) {
-    // A key acts on the caret's surroundings: the window is first put round the caret, should
-    // a click or a call have left it near an edge.
-    if (long_)
-        followCaret();
-    // A single line has no line to move to: Up and Down move the caret as Left and Right do,
-    // instead of passing to the window.
-    if (event->matches(QKeySequence::Paste)) {
-        // Ctrl+Shift+Insert pastes the desktop's selection, as in Qt's line edit.
-        const bool selection = event->key() == Qt::Key_Insert &&
-                               event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
-                               QGuiApplication::clipboard()->supportsSelection();
-        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
-        event->accept();
-    } else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        QKeyEvent caretKey(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
-                           event->modifiers(), event->text(), event->isAutoRepeat(),
-                           static_cast<quint16>(event->count()));
-        QLineEdit::keyPressEvent(&caretKey);
-        event->setAccepted(caretKey.isAccepted());
-    } else if (!(long_ && windowedKey(event))) {
-        QLineEdit::keyPressEvent(event);
+void TEdit::relayAccessibleEvent(QAccessibleEvent* event) {
+    // A window given afresh changes nothing of the whole text, and an edit of the field's
+    // own is told by the field.
+    if (reloading_)
+        return;
+    const qsizetype offset = long_ ? long_->windowStart() : 0;
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent told(this, static_cast<int>(offset + inserted->changePosition()),
+                                        inserted->textInserted());
+        return QAccessible::updateAccessibility(&told);
     }
-    followCaret();
+    case QAccessible::TextRemoved: {
+        const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent told(this, static_cast<int>(offset + removed->changePosition()),
+                                        removed->textRemoved());
+        return QAccessible::updateAccessibility(&told);
+    }
+    case QAccessible::TextUpdated: {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        return tellEdit(offset + updated->changePosition(), updated->textRemoved(),
+                        updated->textInserted());
+    }
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+        return tellCaret();
+    default:
+        // The line edit shown, hidden or enabled with the field: the field tells that itself.
+        return;
+    }
 }
 
-void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-    // The standard menu, its entries that act on the selection or the whole text of a long
-    // field given the whole text's, and its paste the field's own at any length. Qt ties them
-    // to its own line control; they are known by their texts, Qt's own in the same
-    // translation.
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    struct Entry {
-        const char* text;
-        std::function<void()> act;
-        bool shortToo;
-    };
-    const Entry entries[] = {
-        {"Cu&t", [this] { cutSelection(); }, false},
-        {"&Copy", [this] { copySelection(); }, false},
-        {"&Paste", [this] { paste(); }, true},
-        {"Delete", [this] { replaceSelection(QString()); }, false},
-        {"Select All", [this] { SelectAll(); }, false},
-    };
-    for (QAction* action : menu->actions()) {
-        const QString shown = action->text().section(u'\t', 0, 0);
-        for (const Entry& entry : entries) {
-            if (shown != QLineEdit::tr(entry.text) || !(long_ || entry.shortToo))
-                continue;
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, entry.act);
-        }
+void TEdit::tellCaret() {
+    if (focusChanging_)
+        return;
+    if (SelLength() == 0) {
+        QAccessibleTextCursorEvent caret(this, static_cast<int>(CaretPosition()));
+        return QAccessible::updateAccessibility(&caret);
     }
-    menu->popup(event->globalPos());
+    QAccessibleTextSelectionEvent selection(this, static_cast<int>(SelStart()),
+                                            static_cast<int>(SelStart() + SelLength()));
+    selection.setCursorPosition(static_cast<int>(CaretPosition()));
+    QAccessible::updateAccessibility(&selection);
 }
 
-void TEdit::mouseReleaseEvent(QMouseEvent* event) {
-    // The middle button pastes the desktop's selection where its press placed the caret.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
-        paste(QClipboard::Selection);
-        event->accept();
-    } else {
-        QLineEdit::mouseReleaseEvent(event);
+void TEdit::tellEdit(qsizetype position, const QString& removed, const QString& inserted) {
+    const int at = static_cast<int>(position);
+    if (removed.isEmpty() && inserted.isEmpty())
+        return;
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent told(this, at, inserted);
+        return QAccessible::updateAccessibility(&told);
     }
-    followCaret();
+    if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent told(this, at, removed);
+        return QAccessible::updateAccessibility(&told);
+    }
+    QAccessibleTextUpdateEvent told(this, at, removed, inserted);
+    QAccessible::updateAccessibility(&told);
 }

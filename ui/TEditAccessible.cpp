@@ -17,7 +17,7 @@ bool TEditAccessible::takesInput() const {
 }
 
 bool TEditAccessible::editable() const {
-    return takesInput() && !edit()->isReadOnly();
+    return takesInput() && !edit()->ReadOnly();
 }
 
 int TEditAccessible::bounded(int offset) const {
@@ -34,7 +34,7 @@ void* TEditAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QAccessible::State TEditAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    if (edit()->isReadOnly())
+    if (edit()->ReadOnly())
         state.readOnly = true;
     else
         state.editable = true;

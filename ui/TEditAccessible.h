@@ -19,6 +19,10 @@ class TEditAccessible : public QAccessibleWidget,
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
+    // The line edit the field draws with is part of it, no control of its own.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     // The text.
     QString text(int startOffset, int endOffset) const override;

@@ -9,6 +9,11 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <utility>
 
 namespace {
 
@@ -33,7 +38,7 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && label()->accessibleName().isEmpty())
-            return label()->text();
+            return label()->Text();
         return QAccessibleWidget::text(t);
     }
 
@@ -53,11 +58,11 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     }
 
     QString text(int startOffset, int endOffset) const override {
-        return TextBetween(label()->text(), startOffset, endOffset);
+        return TextBetween(label()->Text(), startOffset, endOffset);
     }
-    int characterCount() const override { return static_cast<int>(label()->text().size()); }
+    int characterCount() const override { return static_cast<int>(label()->Text().size()); }
     QRect characterRect(int offset) const override {
-        const QString shown = label()->text();
+        const QString& shown = label()->Text();
         if (offset < 0 || offset >= shown.size())
             return QRect();
         const QFontMetrics metrics = label()->fontMetrics();
@@ -66,7 +71,7 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
         return QRect(label()->mapToGlobal(local.topLeft()), local.size());
     }
     int offsetAtPoint(const QPoint& point) const override {
-        const QString shown = label()->text();
+        const QString& shown = label()->Text();
         const QPoint local = label()->mapFromGlobal(point);
         const QFontMetrics metrics = label()->fontMetrics();
         if (local.x() < 0 || local.y() < 0 || local.y() >= metrics.height())
@@ -88,28 +93,39 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
 
 } // namespace
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent), announcement_(new Announcement(this)) {
+TLabel::TLabel(QWidget* parent) : QWidget(parent), announcement_(new Announcement(this)) {
     InstallAccessibleInterface<TLabel, TLabelAccessible>();
     setFocusPolicy(Qt::NoFocus);
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setWordWrap(false);
 }
 
-void TLabel::setText(const QString& text) {
-    const QString before = QLabel::text();
-    QLabel::setText(text);
-    if (text == before)
+void TLabel::SetText(const QString& text) {
+    if (text == text_)
         return;
+    const QString before = std::exchange(text_, text);
+    update();
     announcement_->withdraw();
-    if (accessibleName().isEmpty())
-        return;
-    QAccessibleTextUpdateEvent event(this, 0, before, text);
-    QAccessible::updateAccessibility(&event);
+    // Known by its text, the label has a new name; known by its own name, a new text.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, 0, before, text);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    // One line, in the widget's own font and colours, those of a window not enabled under a
+    // modal box or not active as well; what does not fit is cut off.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignTop, option.palette,
+                          isEnabled(), text_, foregroundRole());
 }
 
 void TLabel::Announce() {
-    announcement_->show(accessibleName().isEmpty() ? text() : accessibleName() + u' ' + text());
+    announcement_->show(accessibleName().isEmpty() ? text_ : accessibleName() + u' ' + text_);
 }
 
 void TLabel::WithdrawAnnouncement() {
@@ -123,5 +139,5 @@ void TLabel::contextMenuEvent(QContextMenuEvent* event) {
     const QAction* copy =
         menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"));
     if (menu.exec(event->globalPos()) == copy)
-        QGuiApplication::clipboard()->setText(text());
+        QGuiApplication::clipboard()->setText(text_);
 }

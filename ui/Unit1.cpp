@@ -44,7 +44,7 @@ void TForm1::Button3Click() {
 void TForm1::Button1Click() {
     for (TEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5})
         field->SetText(QStringLiteral("0"));
-    Label1->setText(QStringLiteral(" "));
+    Label1->SetText(QStringLiteral(" "));
 }
 
 void TForm1::Button4Click() {
@@ -55,7 +55,7 @@ void TForm1::Button4Click() {
     const QByteArray x2 = Edit3->Text().toUtf8();
     const QByteArray y1 = Edit4->Text().toUtf8();
     const QByteArray y2 = Edit5->Text().toUtf8();
-    Label1->setText(QString::fromStdString(InterpolateFields(
+    Label1->SetText(QString::fromStdString(InterpolateFields(
         bytes(x1), bytes(x), bytes(x2), bytes(y1), bytes(y2), DecimalSeparator())));
     // The button keeps the focus, so a screen reader is told of the result apart.
     Label1->Announce();

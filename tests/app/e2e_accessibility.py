@@ -7,7 +7,8 @@ The program, started without being told to join the accessibility bus, joins it 
 status is turned on (IsEnabled, as assistive technology other than a screen reader does) after
 its first frame. Every field, caption and button and the result carry a name and a Russian
 description; each caption and the control it labels point at each other; the fields, found by
-their names, are typed into, "Интерполяция" is pressed by its name, and the new result is heard
+their names, are typed into, and one entered tells of the focus before its selection and one
+left nothing of its selection, "Интерполяция" is pressed by its name, and the new result is heard
 and read; a failing request is announced as an alert that holds the message, and after OK the
 focus is back where it was; under the open box the buttons are not enabled, pressing them
 through the bus is refused (never answered as done) and changes nothing, and the fields take no
@@ -133,6 +134,26 @@ def notification(result, pyatspi):
     return (told.getIndexInParent(), told.name, has_state(told, pyatspi.STATE_SHOWING))
 
 
+def check_focus_told_first(fields, heard):
+    """Entering a field, the focus is told first and the selection the field takes after it,
+    as a native field tells them; the field left tells nothing of losing its selection."""
+    watched = ("object:state-changed:focused", "object:text-selection-changed",
+               "object:text-caret-moved")
+    for left, entered in (("X1", "X"), ("X", "X1")):
+        start = len(heard.events)
+        fields[entered].queryComponent().grabFocus()
+        heard.wait_for(f"{entered}'s selection told", lambda event: (
+            (event.kind, event.name) == ("object:text-selection-changed", entered)
+            and heard.events.index(event) >= start))
+        told = [(event.kind, event.name, event.detail1) for event in heard.events[start:]
+                if event.kind in watched and event.name in (left, entered)]
+        focus = ("object:state-changed:focused", entered, 1)
+        if (focus not in told or any(name == entered for _, name, _ in told[:told.index(focus)])
+                or any(kind != watched[0] for kind, name, _ in told if name == left)):
+            raise Failure(f"from {left} to {entered} the bus was told {told}")
+    print("accessibility: a field entered tells of the focus, then of its selection")
+
+
 def check_box_read_once(box, message, pyatspi):
     """The box holds its message once, and nothing that is not showing."""
     parts = list(walk(box))[1:]
@@ -200,7 +221,8 @@ def drive(desktop, program):
     # Qt's bridge asks for the listeners as it starts and only then follows new ones: a
     # listener that registers in that instant is told nothing, and hears no window event.
     heard = EventLog("object:text-changed:insert", "window:activate",
-                     "object:state-changed:showing")
+                     "object:state-changed:showing", "object:state-changed:focused",
+                     "object:text-selection-changed", "object:text-caret-moved")
     try:
         # The program joins the bus once assistive technology other than a screen reader, as
         # this test is, turns the bus's status on, after the program's first frame.
@@ -218,6 +240,8 @@ def drive(desktop, program):
         fields = {name: control(window, "text", name) for name in FIELDS}
         result = control(window, "label", RESULT)
         interpolate = control(window, "push button", "Интерполяция")
+        wait_for("the focus in X1", lambda: focused(window, pyatspi) == ("text", "X1"))
+        check_focus_told_first(fields, heard)
         request = dict(zip(FIELDS, ("1", "3,5", "6", "0", "1")))
         for name, text in request.items():
             type_into(fields[name], text)

@@ -17,8 +17,10 @@ the program must join the bus then. Orca runs in the C.UTF-8 locale whatever loc
 machine has, so that its own words ("push button") are English. The window is driven
 with keys. What Orca said is read from the "SPEECH OUTPUT" lines of its debug file, which it
 writes out as it quits: speech for the window at all, the new result "5,75" after Space on
-"Интерполяция" (the focus staying on the button), the error box's message, and a field's
-value when the focus comes back to the window after the box. Each step waits until Orca has
+"Интерполяция" (the focus staying on the button), the value of each field that Shift+Tab then
+enters from the one before heard once, with its name and role, and nothing of the field left,
+the error box's message, and a field's value when
+the focus comes back to the window after the box. Each step waits until Orca has
 spoken, as a user listens before the next key, on what speech-dispatcher logs it was given.
 Orca, speech-dispatcher and the program must end with status 0. Every wait is bounded.
 """
@@ -36,6 +38,9 @@ RESULT = "5,75"
 FAILURE = "Floating point division by zero."
 # Each field of the request, and what is typed into it.
 REQUEST = (("X1", "1"), ("X", "2,5"), ("X2", "4"), ("Y1", "3,5"), ("Y2", "8"))
+# The fields the focus comes back into by Shift+Tab from a field after the result, and their
+# values.
+ARRIVALS = (("Y1", "3,5"), ("X2", "4"))
 
 # Qt asks the bus, for each key, whether the screen reader takes it, and gives the key to the
 # window itself when no answer comes in time: on a busy machine Orca may answer late, and the
@@ -289,9 +294,16 @@ def drive(app, window, speech):
     wait_for(f"the result {RESULT}", lambda: text_of(result) == RESULT)
     speech.wait_for(RESULT, since)
 
+    # Back to X2 a control at a time, as a user listening goes: each said before the next key.
+    keys("shift+Tab", "shift+Tab", "shift+Tab")
+    wait_for("the focus in Y2", focused(fields["Y2"]))
+    for name in ("Y2", "Y1", "X2"):
+        if name != "Y2":
+            keys("shift+Tab")
+            wait_for(f"the focus in {name}", focused(fields[name]))
+        speech.wait_for(f"{name} text", since)
+        since = len(speech.messages())
     # X2 as X1: the request fails; then, with the focus in X1, the box's OK brings it back.
-    keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
-    wait_for("the focus in X2", focused(fields["X2"]))
     type_text("1")
     wait_for("X2 to read '1'", lambda: text_of(fields["X2"]) == "1")
     keys("shift+Tab", "shift+Tab")
@@ -322,10 +334,24 @@ def check_speech(lines):
     at = after(lines, at, "the button Интерполяция",
                lambda line: line.startswith("Интерполяция push button"))
     at = after(lines, at, f"the result {RESULT}", lambda line: RESULT in line)
+    # Back by Shift+Tab into Y1 and X2, from the field before: each arrival heard once, the
+    # field's name, its role and its value, neither its value before them nor the field left
+    # as unselected.
+    at = after(lines, at, "Y2 as the focus comes in", lambda line: line.startswith("Y2 text"))
+    for name, value in ARRIVALS:
+        arrival = after(lines, at, f"{name} as the focus comes in",
+                        lambda line: line.startswith(f"{name} text"))
+        key = max(index for index in range(at, arrival) if lines[index].startswith("left shift"))
+        heard = lines[key + 1:arrival + 2]
+        values = [line for line in heard if re.match(rf"{re.escape(value)}\b", line)]
+        if len(values) != 1 or any("unselected" in line for line in heard):
+            raise Failure(f"on the arrival in {name} Orca said {heard}")
+        at = arrival
     at = after(lines, at, f"the message {FAILURE!r}", lambda line: FAILURE in line)
     at = after(lines, at, "X1 with the focus back", lambda line: line.startswith("X1 "))
     after(lines, at + 1, "X1's value '1'", lambda line: re.match(r"1\b", line))
-    print(f"screen reader: heard {len(lines)} utterances, the result, the box and X1's value")
+    print(f"screen reader: heard {len(lines)} utterances, the result, each field's value once on"
+          " its arrival, the box and X1's value")
 
 
 if __name__ == "__main__":

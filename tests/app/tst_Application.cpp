@@ -184,7 +184,7 @@ class ApplicationTest : public QObject {
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         setFields(QStringList(5, QStringLiteral("0")));
-        Form1->Label1->setText(QStringLiteral("Label1"));
+        Form1->Label1->SetText(QStringLiteral("Label1"));
         Form1->Edit1->setFocus(Qt::TabFocusReason);
     }
 
@@ -288,7 +288,7 @@ class ApplicationTest : public QObject {
         QCOMPARE(box.owner, Form1);
         QTRY_COMPARE(QApplication::activeWindow(), Form1);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Button4);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(Form1->Label1->Text(), QStringLiteral("Label1"));
     }
 
     // Under the box the window takes no input from any source and tells assistive
@@ -341,7 +341,7 @@ class ApplicationTest : public QObject {
         QCOMPARE(editedUnderBox, typed);
         QCOMPARE(boxesUnderBox, 1);
         QVERIFY(Form1->isVisible());
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(Form1->Label1->Text(), QStringLiteral("Label1"));
         for (QWidget* button : buttons)
             QVERIFY(!QAccessible::queryAccessibleInterface(button)->state().disabled);
 
@@ -394,7 +394,7 @@ class ApplicationTest : public QObject {
         QVERIFY(box.text.contains(QChar(0x2026)));
         QCOMPARE(box.details, full);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Button4);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(Form1->Label1->Text(), QStringLiteral("Label1"));
     }
 
     // The details of a long message, once shown: every character in view drawn within the
@@ -636,7 +636,7 @@ class ApplicationTest : public QObject {
         QCOMPARE(DecimalSeparator(), ',');
         setFields({"0", "0,5", "1", "0", "3"});
         QTest::mouseClick(Form1->Button4, Qt::LeftButton);
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("1,5"));
+        QCOMPARE(Form1->Label1->Text(), QStringLiteral("1,5"));
     }
 
     void windowSystem_data() {

@@ -65,7 +65,7 @@ QString resultWith(char separator) {
     for (int i = 0; i < 5; ++i)
         fields[i]->SetText(texts[i]);
     QTest::mouseClick(Form1->Button4, Qt::LeftButton);
-    return Form1->Label1->text();
+    return Form1->Label1->Text();
 }
 
 // Shows the main window and lets the work that waits for its first frame run.

@@ -102,24 +102,28 @@ startup() {
   printf '%s\n' "$2" | tr ';' '\n' >"$FIGURES/interpolation"
   in_comma_locale "$bench/startup.sh" --runs 3 --desktop plain "$build" 2>&1
 }
-# Each row: the map's milliseconds, the first frame's, KiB, GIO mapped. The warm-up runs are
-# not counted: only the medians of the three after them.
+# Each row: the map's milliseconds, the first frame's, KiB, GIO mapped, the first frame the
+# settled one. The warm-up runs are not counted, and each figure is the median of the three
+# pairs' ratios, not the ratio of the two medians (which would read 1.137 for the first frame).
 frame="  plain: calculator / minimal window, start-up to the first frame"
 map="  plain: calculator / minimal window, start-up to the map (no budget)"
 memory="  plain: calculator / minimal window, peak memory"
 gio="  plain: GLib object system, GIO or dconf mapped in the calculator"
-out=$(startup "1 1 1 0;8.0 10.0 1000 0;20.0 30.0 3000 0;8.2 10.2 1000 0" \
-  "1 1 1 1;9.0 11.5 1100 0;9.5 11.6 1090 0;40.0 40.0 4000 0")
-expect_line "$out" "$frame: 1.137 (budget: at most 1.1)  OVER BUDGET"
-expect_line "$out" "$map: 1.159"
+settled="  plain: the calculator's first painted frame its settled one, share of the launches"
+out=$(startup "1 1 1 0 1;8.0 10.0 1000 0 1;20.0 30.0 3000 0 1;8.2 10.2 1000 0 1" \
+  "1 1 1 1 0;9.0 11.5 1100 0 1;9.5 11.6 1090 0 1;40.0 40.0 4000 0 1")
+expect_line "$out" "$frame: 1.150 (budget: at most 1.1)  OVER BUDGET"
+expect_line "$out" "$map: 1.125"
 expect_line "$out" "$memory: 1.100 (budget: at most 1.1)  ok"
 expect_line "$out" "$gio: in 0 of 3 runs  ok"
-out=$(startup "1 1 1 0;8.0 10.0 1000 0;8.0 10.0 1000 0;8.0 10.0 1000 0" \
-  "1 1 1 0;9.0 10.9 1120 0;9.0 11.0 1120 1;9.0 11.1 1120 0")
+expect_line "$out" "$settled: 1.000 (budget: at least 0.95)  ok"
+out=$(startup "1 1 1 0 1;8.0 10.0 1000 0 1;8.0 10.0 1000 0 1;8.0 10.0 1000 0 1" \
+  "1 1 1 0 1;9.0 10.9 1120 0 1;9.0 11.0 1120 1 0;9.0 11.1 1120 0 1")
 expect_line "$out" "$frame: 1.100 (budget: at most 1.1)  ok"
 expect_line "$out" "$map: 1.125"
 expect_line "$out" "$memory: 1.120 (budget: at most 1.1)  OVER BUDGET"
 expect_line "$out" "$gio: in 1 of 3 runs  FAILED"
+expect_line "$out" "$settled: 0.667 (budget: at least 0.95)  OVER BUDGET"
 
 # bigfield.sh: each measure's median over every sample, judged against its own budget.
 mkdir -p "$FIGURES"
@@ -135,6 +139,7 @@ click 999
 details 1001
 details_idle 0.9
 details_key 100.5
+box_stays 10.5
 SAMPLES
 out=$(in_comma_locale "$bench/bigfield.sh" --runs 1 --characters 100 "$build" 2>&1)
 expect_line "$out" "a paste of the field's text, peak resident memory of the program, MB: 151.000 (budget: at most 150)  OVER BUDGET"
@@ -146,6 +151,7 @@ expect_line "$out" "a click on Interpolate until the error box, ms: 999.000 (bud
 expect_line "$out" "a click on Show Details until the whole message is shown, ms: 1001.000 (budget: at most 1000)  OVER BUDGET"
 expect_line "$out" "idle with the details open, processor ms per second: 0.900 (budget: at most 1)  ok"
 expect_line "$out" "a key that scrolls the details until repainted, ms: 100.500 (budget: at most 100)  OVER BUDGET"
+expect_line "$out" "the error box closed, resident memory left above the window before it, MB: 10.500 (budget: at most 10)  OVER BUDGET"
 
 # A measure big_field did not print stops the script rather than pass as 0.
 grep -v '^details_key ' "$FIGURES/big_field" >"$FIGURES/big_field.short"

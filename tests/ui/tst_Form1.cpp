@@ -12,7 +12,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +27,7 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -54,14 +60,14 @@ QString digits(qsizetype length) {
     return text;
 }
 
-// What the line edit under a field holds and lays out.
-QString shownPart(const QLineEdit* field) {
-    return field->text();
+// What the line edit a field holds lays out, dug out of the field as no caller should.
+QString shownPart(const TEdit* field) {
+    return field->findChild<QLineEdit*>()->text();
 }
 
-// A field answers none of its line edit's names for the part it shows, so that none can be
-// called for the field's text. (Left unformatted: clang-format 14 breaks requires-expressions
-// apart.)
+// A field is no line edit, and answers none of a line edit's names for the part it shows, so
+// that none can be called for the field's text. (Left unformatted: clang-format 14 breaks
+// requires-expressions apart.)
 // clang-format off
 template <class Field> constexpr bool answersShownPart() {
     return requires(Field& field) { field.text(); } ||
@@ -72,6 +78,7 @@ template <class Field> constexpr bool answersShownPart() {
 }
 // clang-format on
 static_assert(answersShownPart<QLineEdit>() && !answersShownPart<TEdit>());
+static_assert(!std::is_convertible_v<TEdit*, QLineEdit*>);
 
 int scaledBy(int value, int numerator, int denominator) {
     return static_cast<int>(std::floor(double(value) * numerator / denominator + 0.5));
@@ -136,7 +143,7 @@ class Form1Test : public QObject {
     void startState() {
         showActive();
         QCOMPARE(form->windowTitle(), QStringLiteral("Интерполяция"));
-        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("Label1"));
         QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
         QCOMPARE(form->frameGeometry(), QRect(402, 375, 400, 280));
         // The window manager draws no frame: the window draws its own.
@@ -268,7 +275,7 @@ class Form1Test : public QObject {
         setFields(texts);
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList());
-        QCOMPARE(form->Label1->text(), result);
+        QCOMPARE(form->Label1->Text(), result);
         QCOMPARE(fields(), texts);
         QCOMPARE(form->Label1->size(), QSize(75, 21));
         QCOMPARE(focusName(), QStringLiteral("Button4"));
@@ -278,10 +285,25 @@ class Form1Test : public QObject {
         showActive();
         setFields({"0", "1", "3", "0", "1"});
         QTest::mouseClick(form->Button4, Qt::LeftButton);
-        QVERIFY(form->Label1->fontMetrics().horizontalAdvance(form->Label1->text()) > 75);
+        QVERIFY(form->Label1->fontMetrics().horizontalAdvance(form->Label1->Text()) > 75);
         QCOMPARE(form->Label1->size(), QSize(75, 21));
-        QCOMPARE(form->Label1->alignment(), Qt::AlignLeft | Qt::AlignTop);
-        QVERIFY(!form->Label1->wordWrap());
+        // Drawn from the top-left corner on one line, and on to the right edge.
+        const QImage drawn =
+            form->Label1->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        const auto inkIn = [&drawn](QRect area) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (qGray(drawn.pixel(x, y)) < 96)
+                        return true;
+                }
+            }
+            return false;
+        };
+        const int line = form->Label1->fontMetrics().height();
+        const int width = drawn.width();
+        QVERIFY(inkIn(QRect(0, 0, 3, line)));
+        QVERIFY(inkIn(QRect(width - 3, 0, 3, line)));
+        QVERIFY(!inkIn(QRect(0, line, width, drawn.height() - line)));
     }
 
     void failureLeavesWindowUnchanged_data() {
@@ -308,10 +330,10 @@ class Form1Test : public QObject {
         QFETCH(QString, message);
         showActive();
         setFields(texts);
-        form->Label1->setText(QStringLiteral("earlier"));
+        form->Label1->SetText(QStringLiteral("earlier"));
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList{message});
-        QCOMPARE(form->Label1->text(), QStringLiteral("earlier"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("earlier"));
         QCOMPARE(fields(), texts);
         QVERIFY(form->isVisible());
     }
@@ -320,35 +342,35 @@ class Form1Test : public QObject {
         showActive();
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("Label1"));
         form->Edit3->SetText(QStringLiteral("7"));
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
-        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(form->Label1->Text(), QStringLiteral(" "));
         QCOMPARE(failures.size(), 1);
         QTest::mouseClick(form->Button4, Qt::LeftButton);
         QCOMPARE(failures, QStringList(2, QStringLiteral("Invalid floating point operation")));
-        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(form->Label1->Text(), QStringLiteral(" "));
     }
 
     // However a click reaches the window while a modal box is up (assistive technology
     // presses a button without input events), no handler runs.
     void noHandlerRunsUnderModalBox() {
         showActive();
-        form->Label1->setText(QStringLiteral("earlier"));
+        form->Label1->SetText(QStringLiteral("earlier"));
         QDialog box;
         box.setWindowModality(Qt::ApplicationModal);
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
         for (TButton* button : {form->Button1, form->Button4, form->Button3})
             button->click();
-        QCOMPARE(form->Label1->text(), QStringLiteral("earlier"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("earlier"));
         QCOMPARE(fields(), QStringList(5, QStringLiteral("0")));
         QCOMPARE(failures, QStringList());
         QVERIFY(form->isVisible());
         box.close();
         form->Button1->click();
-        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(form->Label1->Text(), QStringLiteral(" "));
     }
 
     void exitClosesWindow() {
@@ -458,10 +480,10 @@ class Form1Test : public QObject {
         setFields({"0", "1", "2", "0", "2"});
         form->Button4->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->Button4, key);
-        QCOMPARE(form->Label1->text(), QStringLiteral("1"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("1"));
         form->Button1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->Button1, key);
-        QCOMPARE(form->Label1->text(), QStringLiteral(" "));
+        QCOMPARE(form->Label1->Text(), QStringLiteral(" "));
         QCOMPARE(focusName(), QStringLiteral("Button1"));
         QCOMPARE(failures, QStringList());
     }
@@ -477,7 +499,7 @@ class Form1Test : public QObject {
         }
         form->Button4->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->Button4, Qt::Key_Escape);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("Label1"));
         QVERIFY(form->isVisible());
         QCOMPARE(failures, QStringList());
         for (const char* name : kTabStops) {
@@ -491,7 +513,7 @@ class Form1Test : public QObject {
         form->Edit1->SetText(text);
         QCOMPARE(form->Edit1->Text(), text);
         form->Edit1->SetSelStart(form->Edit1->Text().size());
-        form->Edit1->insert(QStringLiteral("8"));
+        QTest::keyClicks(form->Edit1, QStringLiteral("8"));
         QCOMPARE(form->Edit1->Text().size(), 100'001);
     }
 
@@ -558,19 +580,21 @@ class Form1Test : public QObject {
         QCOMPARE(field->Text(), model);
     }
 
-    // A text set through the line edit, as code that knows the field only as one sets it, is
-    // the field's whole text, long or short, whatever the field held before.
+    // A text set through the line edit, by code that digs it out of the field, is the field's
+    // whole text, long or short, whatever the field held before; the field's property, read as
+    // code that knows it only as a widget reads it, is the whole text.
     void textSetThroughLineEditIsWholeText() {
         TEdit* field = form->Edit3;
-        QLineEdit* lineEdit = field;
+        QWidget* widget = field;
+        QLineEdit* lineEdit = field->findChild<QLineEdit*>();
         const QString first = digits(200'000);
         const QString second = QString(150'000, u'5');
         lineEdit->setText(first);
         QCOMPARE(field->Text(), first);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
         // Code that reads the field by its property reads the whole text too.
-        QCOMPARE(lineEdit->property("text").toString(), first);
-        QCOMPARE(lineEdit->metaObject()->userProperty().read(lineEdit).toString(), first);
+        QCOMPARE(widget->property("text").toString(), first);
+        QCOMPARE(widget->metaObject()->userProperty().read(widget).toString(), first);
         lineEdit->setText(second);
         QCOMPARE(field->Text(), second);
         QTRY_VERIFY(shownPart(field).size() < 10'000);
@@ -631,6 +655,61 @@ class Form1Test : public QObject {
         QCOMPARE(field->Text(), u'5' + text);
         QCOMPARE(field->SelStart(), text.size() + 1);
         QVERIFY(shownPart(field).size() < 10'000);
+    }
+
+    // Text brought in from outside, a drop or an input method's finished text, lands whole
+    // where it enters, the caret after it, in a short field or a long one, and leaves the line
+    // edit a part of a long text to lay out.
+    void textBroughtInLandsWhole_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<int>("brought");
+        for (const bool dropped : {true, false}) {
+            const char* way = dropped ? "drop" : "input method";
+            QTest::addRow("%s, short into short", way) << 12 << dropped << 3;
+            QTest::addRow("%s, long into short", way) << 12 << dropped << 200'000;
+            QTest::addRow("%s, short into long", way) << 300'000 << dropped << 3;
+            QTest::addRow("%s, long into long", way) << 300'000 << dropped << 200'000;
+        }
+    }
+    void textBroughtInLandsWhole() {
+        QFETCH(int, length);
+        QFETCH(bool, dropped);
+        QFETCH(int, brought);
+        showActive();
+        TEdit* field = form->Edit3;
+        const QString text = digits(length);
+        const QString bringing(brought, u'a');
+        field->SetText(text);
+        field->setFocus(Qt::MouseFocusReason);
+        QString expected = text;
+        qsizetype caret;
+        if (dropped) {
+            const QPoint at(4, field->height() / 2);
+            const qsizetype position = field->PositionAt(at);
+            QMimeData data;
+            data.setText(bringing);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &move);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &drop);
+            QVERIFY(drop.isAccepted());
+            expected.insert(position, bringing);
+            caret = position + brought;
+        } else {
+            field->Select(5, length - 5);
+            QInputMethodEvent commit;
+            commit.setCommitString(bringing);
+            QCoreApplication::sendEvent(field, &commit);
+            expected.replace(5, length - 10, bringing);
+            caret = 5 + brought;
+        }
+        QVERIFY(field->Text() == expected);
+        QCOMPARE(field->SelStart(), caret);
+        QCOMPARE(field->SelLength(), 0);
+        QTRY_VERIFY(shownPart(field).size() < 10'000);
     }
 
     // The field's context menu acts on a long field's whole selection.
@@ -1149,7 +1228,7 @@ class Form1Test : public QObject {
         setFields({"0", "0", "0", "0", "0"});
         QTest::keyClick(form->Button4, Qt::Key_Space);
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(form->Label1->text(), QStringLiteral("0,333333333333333"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("0,333333333333333"));
         QCOMPARE(told(), untold);
 
         setFields({"0", "1", "3", "0", "1"});
@@ -1157,6 +1236,39 @@ class Form1Test : public QObject {
         QCOMPARE(told(), result);
         QTest::keyClick(form->Button1, Qt::Key_Space);
         QCOMPARE(told(), untold);
+    }
+
+    // However the result's text changes, by its own setter or by its property as code that
+    // knows it only as a widget would set it, what was announced of the last one is withdrawn.
+    // No QLabel stands in the label, through which the text could change past it.
+    void resultChangedAnyWayWithdrawsAnnouncement_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("SetText") << 0;
+        QTest::newRow("the text property") << 1;
+        QTest::newRow("the property through the meta-object") << 2;
+    }
+    void resultChangedAnyWayWithdrawsAnnouncement() {
+        static_assert(!std::is_convertible_v<TLabel*, QLabel*>);
+        QFETCH(int, way);
+        showActive();
+        QVERIFY(form->Label1->findChildren<QLabel*>().isEmpty());
+        auto* announcement = form->Label1->findChild<Announcement*>();
+        setFields({"0", "1", "3", "0", "1"});
+        QTest::keyClick(form->Button4, Qt::Key_Space);
+        QVERIFY(announcement->isShown());
+        const QString other = QStringLiteral("7");
+        if (way == 0) {
+            form->Label1->SetText(other);
+        } else if (way == 1) {
+            QWidget* widget = form->Label1;
+            QVERIFY(widget->setProperty("text", other));
+        } else {
+            const QMetaObject* meta = form->Label1->metaObject();
+            QVERIFY(meta->property(meta->indexOfProperty("text")).write(form->Label1, other));
+        }
+        QCOMPARE(form->Label1->Text(), other);
+        QVERIFY(!announcement->isShown());
+        QCOMPARE(announcement->message(), QString());
     }
 
     void resultCopiedFromContextMenu() {
@@ -1185,7 +1297,7 @@ class Form1Test : public QObject {
         // The window's focus stays where it was (offscreen, no window is active again after
         // a popup).
         QCOMPARE(form->focusWidget(), form->Button4);
-        QCOMPARE(form->Label1->text(), QStringLiteral("0,333333333333333"));
+        QCOMPARE(form->Label1->Text(), QStringLiteral("0,333333333333333"));
     }
 };
 

@@ -1,0 +1,103 @@
+#include "FirstPaintActive.h"
+
+#include "XConnection.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QExposeEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+// How long the first paint waits for the activation: window managers give it within a few
+// milliseconds of the map; one that gives none costs the first frame no more than this.
+constexpr std::chrono::milliseconds kLongestHold{50};
+
+// Whether a window manager of the extended window manager hints (EWMH) runs on the screen:
+// one that does activates the windows it maps. Without one, nothing would come to wait for.
+bool windowManagerRuns(xcb_connection_t* connection) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t check = InternedAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    if (!screen || check == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, screen->root, check, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool runs = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4;
+    std::free(reply);
+    return runs;
+}
+
+// Watches the widget until it is shown, which gives it its native window, then holds that
+// window's exposures back until it is active or the hold is over, and exposes it whole
+// again: Qt paints an exposed window from scratch, in the state it is then in.
+class FirstPaintHold : public QObject {
+  public:
+    explicit FirstPaintHold(QWidget* window) : QObject(window), widget_(window) {
+        widget_->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Show && !window_) {
+            window_ = widget_->windowHandle();
+            if (window_)
+                window_->installEventFilter(this);
+            return false;
+        }
+        if (watched != window_ || event->type() != QEvent::Expose || !window_->isExposed())
+            return false;
+        if (window_->isActive()) {
+            finish();
+            deleteLater();
+            return false;
+        }
+        if (!holding_) {
+            holding_ = true;
+            // Queued, so that the activation's own changes (the caption, the focus) are made
+            // before the window is painted.
+            connect(window_, &QWindow::activeChanged, this, &FirstPaintHold::release,
+                    Qt::QueuedConnection);
+            QTimer::singleShot(kLongestHold, this, &FirstPaintHold::release);
+        }
+        return true;
+    }
+
+  private:
+    void release() {
+        if (!window_ || released_)
+            return;
+        released_ = true;
+        finish();
+        if (window_->isExposed()) {
+            QExposeEvent expose(QRect(QPoint(), window_->size()));
+            QCoreApplication::sendEvent(window_, &expose);
+        }
+        deleteLater();
+    }
+
+    void finish() {
+        widget_->removeEventFilter(this);
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+
+    QWidget* widget_;
+    QPointer<QWindow> window_;
+    bool holding_ = false;
+    bool released_ = false;
+};
+
+} // namespace
+
+void PaintFirstWhenActive(QWidget* window) {
+    xcb_connection_t* connection = ApplicationXConnection();
+    if (connection && windowManagerRuns(connection))
+        new FirstPaintHold(window);
+}
