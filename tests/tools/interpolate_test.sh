@@ -202,8 +202,6 @@ check version-disk-full 1 $? "" "$full"
 for jobs in 1 4; do
     "${tool[@]}" -s . -j $jobs <"$scratch/three" >/dev/full 2>"$scratch/err"
     check "stdin-disk-full-jobs-$jobs" 1 $? "" "$full"
-    "${tool[@]}" -s . -j $jobs <"$scratch/three" >&- 2>"$scratch/err"
-    check "stdin-stdout-closed-jobs-$jobs" 1 $? "" "$closed"
     (
         trap '' PIPE
         yes $'0\t5\t10\t0\t100' 2>/dev/null |
@@ -215,6 +213,38 @@ for jobs in 1 4; do
 done
 "${tool[@]}" 0 5 10 0 100 >&- 2>"$scratch/err"
 check args-stdout-closed 1 $? "" "$closed"
+
+# A closed standard output or error, on ordinary input and on inputs that start the threads
+# (20 and 100 blocks of four 64 KB lines): no descriptor the program opens takes its place.
+# Standard output closed is reported as cat reports it, before anything is read (the input's
+# offset, shared with the shell, is still at 0); standard error closed changes nothing.
+line_64k=$'0\t1\t1\t0\t'$(sevens $((65536 - 9)))
+for blocks in 20 100; do
+    for ((i = 0; i < 4 * blocks; ++i)); do printf '%s\n' "$line_64k"; done >"$scratch/blocks-$blocks"
+done
+cp "$scratch/three" "$scratch/blocks-ordinary"
+for input in ordinary 20 100; do
+    "${tool[@]}" -s . -j 1 <"$scratch/blocks-$input" >"$scratch/closed-expected"
+    for jobs in 1 4 default; do
+        jobs_option=(-j "$jobs")
+        [[ $jobs == default ]] && jobs_option=()
+        { timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" >&- 2>"$scratch/err"
+          echo $? >"$scratch/status"; wc -c >"$scratch/left"; } <"$scratch/blocks-$input"
+        if [[ $(cat "$scratch/status") != 1 || $(cat "$scratch/err") != "interpolate: standard output: Bad file descriptor" ||
+            $(cat "$scratch/left") != $(wc -c <"$scratch/blocks-$input") ]]; then
+            echo "FAIL stdout-closed-$input-jobs-$jobs: status $(cat "$scratch/status"), stderr" \
+                "'$(head -c 200 "$scratch/err")', $(cat "$scratch/left") bytes left unread"
+            failures=$((failures + 1))
+        fi
+        timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/blocks-$input" >"$scratch/out" 2>&-
+        status=$?
+        if [[ $status != 0 ]] || ! cmp -s "$scratch/closed-expected" "$scratch/out"; then
+            echo "FAIL stderr-closed-$input-jobs-$jobs: status $status, $(wc -c <"$scratch/out") bytes"
+            failures=$((failures + 1))
+        fi
+    done
+done
+rm -f "$scratch/out" "$scratch"/blocks-* "$scratch/closed-expected"
 
 # non_blocking FD COMMAND...: runs the command with descriptor FD made non-blocking.
 non_blocking() {
@@ -237,36 +267,41 @@ for jobs in 1 4; do
 done
 rm -f "$scratch/out"
 
-# A write that stops part-way through a line (a limit on the file's size, with SIGXFSZ
-# ignored, as a full disk does) leaves the file at the end of the last whole answer: 102,400
-# bytes hold 5,688 answers of 18 bytes and 16 of the next. Appended to a file, what was there
-# stays.
+# A write that stops part-way through a line (a limit on the file's size, as a full disk
+# does) leaves the file at the end of the last whole answer: 102,400 bytes hold 5,688 answers
+# of 18 bytes and 16 of the next. Appended to a file, what was there stays. With SIGXFSZ
+# ignored the failure is reported; at its default the program ends by the signal (153),
+# silently, the file taken back all the same.
 third=0.333333333333333
 yes $'0\t1\t3\t0\t1' | head -n 100000 >"$scratch/thirds"
 for jobs in 1 4 default; do
     jobs_option=(-j "$jobs")
     [[ $jobs == default ]] && jobs_option=()
-    for redirect in truncate append; do
-        before=""
-        [[ $redirect == append ]] && before=$'earlier line\n'
-        printf %s "$before" >"$scratch/limited"
-        (
-            trap '' XFSZ
-            ulimit -f 100
-            if [[ $redirect == append ]]; then
-                exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >>"$scratch/limited"
+    for signal in ignored default; do
+        for redirect in truncate append; do
+            before=""
+            [[ $redirect == append ]] && before=$'earlier line\n'
+            printf %s "$before" >"$scratch/limited"
+            (
+                [[ $signal == ignored ]] && trap '' XFSZ
+                ulimit -f 100
+                if [[ $redirect == append ]]; then
+                    exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >>"$scratch/limited"
+                fi
+                exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >"$scratch/limited"
+            ) 2>"$scratch/err"
+            got_status=$?
+            status=1 err="interpolate: write error: File too large"
+            [[ $signal == default ]] && status=153 err=""
+            { printf %s "$before"; yes $third | head -n 5688; } >"$scratch/out"
+            if [[ $got_status != "$status" || $(cat "$scratch/err") != "$err" ]] ||
+                ! cmp -s "$scratch/out" "$scratch/limited"; then
+                echo "FAIL file-size-limit-xfsz-$signal-$redirect-jobs-$jobs: status $got_status," \
+                    "stderr '$(cat "$scratch/err")', $(wc -c <"$scratch/limited") bytes ending" \
+                    "'$(tail -c 20 "$scratch/limited")'"
+                failures=$((failures + 1))
             fi
-            exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >"$scratch/limited"
-        ) 2>"$scratch/err"
-        got_status=$?
-        { printf %s "$before"; yes $third | head -n 5688; } >"$scratch/out"
-        if [[ $got_status != 1 || $(cat "$scratch/err") != "interpolate: write error: File too large" ]] ||
-            ! cmp -s "$scratch/out" "$scratch/limited"; then
-            echo "FAIL file-size-limit-$redirect-jobs-$jobs: status $got_status, stderr" \
-                "'$(cat "$scratch/err")', $(wc -c <"$scratch/limited") bytes ending" \
-                "'$(tail -c 20 "$scratch/limited")'"
-            failures=$((failures + 1))
-        fi
+        done
     done
 done
 rm -f "$scratch/out"
