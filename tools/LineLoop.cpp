@@ -1,5 +1,6 @@
 #include "LineLoop.h"
 
+#include "CgroupMemoryLimit.h"
 #include "CheckedIo.h"
 #include "Jobs.h"
 #include "StopSignals.h"
@@ -27,6 +28,27 @@ constexpr size_t kInFlightBudget = 64 * 1024 * 1024;
 // What a block's answers may take beyond its own bytes: the answer to an empty line is
 // some sixty bytes.
 constexpr size_t kAnswerAllowance = kBlockLines * 64;
+
+// What a block of the ring may keep between its turns: its buffer, the bytes carried into
+// it, and the memory of its answers.
+constexpr size_t kRingBlockCost = 2 * kBlockSize + kAnswerAllowance;
+
+// A memory limit on the control group kills the program that goes over it, leaving it no
+// fall back to one thread: under one, the blocks in flight and their answers take at most a
+// quarter of it, the rest left to the program itself and to whatever else runs in the
+// group. The ring, two blocks a job and two more, each keeping its memory, fits in that
+// quarter too: fewer jobs answer where it would not, down to one.
+struct InFlightLimits {
+    size_t budget;
+    int jobs;
+};
+
+InFlightLimits inFlightLimitsUnder(uint64_t memoryLimit, int jobs) {
+    const size_t budget = std::min<uint64_t>(kInFlightBudget, memoryLimit / 4);
+    const size_t ringBlocks = budget / kRingBlockCost;
+    const int jobsThatFit = ringBlocks > 2 ? static_cast<int>((ringBlocks - 2) / 2) : 1;
+    return {budget, std::clamp(jobsThatFit, 1, jobs)};
+}
 
 // The ring never holds more blocks than this, each keeping its buffer and the memory of its
 // answers for the next: more would add memory, not speed.
@@ -64,15 +86,15 @@ size_t costOf(const Block& block) {
 
 // The blocks form a ring: those handed in, oldest first, then the one being filled. The
 // oldest is written as soon as it is answered, so answers leave in input order. The blocks
-// in flight are as many as the ring has, and hold together at most kInFlightBudget.
+// in flight are as many as the ring has, and hold together at most their budget.
 class LineStream {
   public:
     // One job answers on the thread that reads and writes, between the two, with a ring of
     // two blocks; more answer on threads of their own, each with a block in hand and one
     // waiting, once the input is seen to be longer than one block.
-    LineStream(int input, int output, char separator, int jobs)
-        : input_(input), output_(output), jobs_(jobs),
-          ring_(jobs == 1 ? 2 : std::min<size_t>(2 * jobs + 2, kMostBlocks)),
+    LineStream(int input, int output, char separator, InFlightLimits limits)
+        : input_(input), output_(output), jobs_(limits.jobs), inFlightBudget_(limits.budget),
+          ring_(jobs_ == 1 ? 2 : std::min<size_t>(2 * jobs_ + 2, kMostBlocks)),
           workers_(separator, ring_.size()) {
         for (std::unique_ptr<Block>& block : ring_)
             block = std::make_unique<Block>();
@@ -99,6 +121,7 @@ class LineStream {
     const int input_;
     LineOutput output_;
     int jobs_;
+    const size_t inFlightBudget_;
     // The blocks, and how many of them are in use: two until the threads start, and again
     // once they are given up.
     std::vector<std::unique_ptr<Block>> ring_;
@@ -335,7 +358,7 @@ bool LineStream::handIn(size_t cut, bool moreToCome) {
             const Lines lines = wholeLines(block.data + block.begin, block.data + cut, kBlockLines);
             end = block.end = lines.end - block.data;
             nextLine_ += lines.count;
-            while (inFlight_ > 0 && inFlightCost_ + costOf(block) > kInFlightBudget)
+            while (inFlight_ > 0 && inFlightCost_ + costOf(block) > inFlightBudget_)
                 if (!writeOldest())
                     return false;
             workers_.submit(block);
@@ -451,5 +474,6 @@ int RunLineLoop(int input, int output, char separator, int jobs) {
     // woken a sixteenth as often, and a read brings a block's worth. Nothing but a pipe takes
     // it, and a pipe that keeps its size works as well, only slower.
     fcntl(input, F_SETPIPE_SZ, 1 << 20);
-    return LineStream(input, output, separator, jobs).run();
+    return LineStream(input, output, separator, inFlightLimitsUnder(CgroupMemoryLimit(), jobs))
+        .run();
 }

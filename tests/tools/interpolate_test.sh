@@ -4,7 +4,7 @@
 # Usage: interpolate_test.sh COMMAND... (the program, behind an emulator in a cross build)
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
 # CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
-# under an address-space limit; SIGNAL_RUNS, the runs each stop signal gets to a file and to a
+# under a limit on address space or memory; SIGNAL_RUNS, the runs each stop signal gets to a file and to a
 # pipe (default 20).
 set -uo pipefail
 tool=("$@")
@@ -282,14 +282,15 @@ for jobs in 1 4 default; do
             before=""
             [[ $redirect == append ]] && before=$'earlier line\n'
             printf %s "$before" >"$scratch/limited"
-            (
+            # The group keeps the shell's own note of the signal out of the log.
+            { (
                 [[ $signal == ignored ]] && trap '' XFSZ
                 ulimit -f 100
                 if [[ $redirect == append ]]; then
                     exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >>"$scratch/limited"
                 fi
                 exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >"$scratch/limited"
-            ) 2>"$scratch/err"
+            ) 2>"$scratch/err"; } 2>/dev/null
             got_status=$?
             status=1 err="interpolate: write error: File too large"
             [[ $signal == default ]] && status=153 err=""
@@ -472,6 +473,61 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     rm -f "$scratch/out"
 fi
 
+# A memory limit on the control group kills a program that goes over it, leaving it no fall
+# back: the default jobs hold what one thread holds and finish where --jobs 1 does, with its
+# answers, in a group of 16 and of 32 MB on 5M empty lines and of 8 MB on 85 MB of requests.
+# The group is made below this script's own (v1's memory controller, else v2's), which needs
+# root and a controller the system lets groups be made in; the rows are skipped otherwise.
+# memory_cgroup: makes the group, in $cgroup, its limit's file named in $cgroup_limit; false,
+# with the reason in $cgroup_skip, where it cannot be made.
+memory_cgroup() {
+    local own
+    own=$(sed -n 's/^[0-9]*:\([^:]*,\)\{0,1\}memory\(,[^:]*\)\{0,1\}:\(.*\)$/\3/p' /proc/self/cgroup)
+    if [[ -n $own && -d /sys/fs/cgroup/memory$own ]]; then
+        cgroup=/sys/fs/cgroup/memory${own%/}/interpolate-test-$$ cgroup_limit=memory.limit_in_bytes
+    else
+        own=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup)
+        cgroup=/sys/fs/cgroup${own%/}/interpolate-test-$$ cgroup_limit=memory.max
+    fi
+    if [[ -z $own ]]; then
+        cgroup_skip="no memory controller in /proc/self/cgroup"
+    elif ! mkdir "$cgroup" 2>/dev/null; then
+        cgroup_skip="cannot make a group below $own (not root, or read-only)"
+    elif [[ ! -w $cgroup/$cgroup_limit ]]; then
+        rmdir "$cgroup"
+        cgroup_skip="the memory controller is not enabled for groups below $own"
+    else
+        return 0
+    fi
+    return 1
+}
+if [[ ${ADDRESS_SPACE_ROWS:-1} != 1 ]]; then
+    echo "skipped the rows in a memory cgroup: not under sanitizers or an emulator"
+elif memory_cgroup; then
+    trap 'rmdir "$cgroup" 2>/dev/null; rm -rf "$scratch"' EXIT
+    head -c 5000000 /dev/zero | tr '\0' '\n' >"$scratch/empty-lines"
+    yes $'0\t5\t10\t0\t100.5' | head -c 85000000 >"$scratch/requests"
+    for row in empty-lines:16 empty-lines:32 requests:8; do
+        IFS=: read -r input megabytes <<<"$row"
+        "${tool[@]}" -s . -j 1 <"$scratch/$input" >"$scratch/cgroup-expected"
+        echo $((megabytes * 1024 * 1024)) >"$cgroup/$cgroup_limit"
+        # Only the program is in the group: its input was read in outside it, and its output
+        # goes to a pipe, whose reader is outside too.
+        timeout 120 sh -c 'echo $$ >"$1/cgroup.procs" && shift && exec "$@"' sh "$cgroup" \
+            "${tool[@]}" -s . <"$scratch/$input" 2>"$scratch/err" | cmp -s - "$scratch/cgroup-expected"
+        statuses=("${PIPESTATUS[@]}")
+        if [[ ${statuses[*]} != "0 0" || -s $scratch/err ]]; then
+            echo "FAIL $input-in-a-$megabytes-mb-cgroup-jobs-default: status ${statuses[0]}," \
+                "answers $( ((statuses[1] == 0)) && echo equal || echo differ), stderr '$(head -c 200 "$scratch/err")'"
+            failures=$((failures + 1))
+        fi
+    done
+    rmdir "$cgroup"
+    rm -f "$scratch/empty-lines" "$scratch/requests" "$scratch/cgroup-expected"
+else
+    echo "skipped the rows in a memory cgroup: $cgroup_skip"
+fi
+
 # Its own output as input is refused as cat refuses it: standard output the file standard
 # input reads, while input is left to read, wherever the output stands (appended, at the
 # reading point, behind it once a header is read off); before anything is read or written,
@@ -546,6 +602,35 @@ for run in 1 4 4-non-blocking 4-threads-running; do
     exec {to}>&-
     wait "$answering_PID"
 done
+
+# The threads really start: with more than a block of input and more to come, four jobs are
+# four threads besides the one that reads, while that one waits for input. The log shows how
+# many, as a build under a sanitizer that cannot start them would otherwise pass on one.
+# Not under an emulator, whose own threads would be counted.
+if ((${#tool[@]} == 1)); then
+    yes $'0\t5\t10\t0\t100.0000000000000000' | head -n 10000 >"$scratch/bulk"
+    rm -f "$scratch/feed" "$scratch/back"
+    mkfifo "$scratch/feed" "$scratch/back"
+    "${tool[@]}" -s . -j 4 <"$scratch/feed" >"$scratch/back" 2>"$scratch/err" &
+    pid=$!
+    exec {feed}>"$scratch/feed" {back}<"$scratch/back"
+    # The 30 KB of answers fit in the pipe back, unread meanwhile.
+    cat "$scratch/bulk" >&"$feed"
+    for ((answers = 0; answers < 10000; ++answers)); do
+        read -r -t 10 answer <&"$back" && [[ $answer == 50 ]] || break
+    done
+    tasks=$(ls /proc/$pid/task | wc -l)
+    exec {feed}>&- {back}<&-
+    wait $pid
+    status=$?
+    echo "threads started by -j 4: $((tasks - 1))"
+    if ((tasks != 5 || answers != 10000)) || [[ $status != 0 || -s $scratch/err ]]; then
+        echo "FAIL jobs-4-threads-started: $((tasks - 1)) threads, $answers answers, status" \
+            "$status, stderr '$(cat "$scratch/err")'"
+        failures=$((failures + 1))
+    fi
+    rm -f "$scratch/feed" "$scratch/back"
+fi
 
 # Answers on many threads are the answers on one, in the same order, whatever the blocks.
 if [[ -n ${CLI_CASES:-} ]]; then
