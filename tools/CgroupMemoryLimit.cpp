@@ -74,8 +74,8 @@ uint64_t CgroupMemoryLimit(const std::string& root) {
                 least = std::min(least, leastUpwards(mounts + std::string(unified), path,
                                                      {"memory.max", "memory.high"}));
         } else if (namesMemoryController(controllers)) {
-            least = std::min(least, leastUpwards(mounts + std::string(kMemoryControllerMount),
-                                                 path, {"memory.limit_in_bytes"}));
+            least = std::min(least, leastUpwards(mounts + std::string(kMemoryControllerMount), path,
+                                                 {"memory.limit_in_bytes"}));
         }
     }
     return least;
