@@ -605,7 +605,8 @@ done
 
 # The threads really start: with more than a block of input and more to come, four jobs are
 # four threads besides the one that reads, while that one waits for input. The log shows how
-# many, as a build under a sanitizer that cannot start them would otherwise pass on one.
+# many, as a build under a sanitizer that cannot start them would otherwise pass on one
+# (ThreadSanitizer adds a thread of its own, hence "at least").
 # Not under an emulator, whose own threads would be counted.
 if ((${#tool[@]} == 1)); then
     yes $'0\t5\t10\t0\t100.0000000000000000' | head -n 10000 >"$scratch/bulk"
@@ -623,8 +624,8 @@ if ((${#tool[@]} == 1)); then
     exec {feed}>&- {back}<&-
     wait $pid
     status=$?
-    echo "threads started by -j 4: $((tasks - 1))"
-    if ((tasks != 5 || answers != 10000)) || [[ $status != 0 || -s $scratch/err ]]; then
+    echo "threads besides the reader with -j 4: $((tasks - 1))"
+    if ((tasks < 5 || answers != 10000)) || [[ $status != 0 || -s $scratch/err ]]; then
         echo "FAIL jobs-4-threads-started: $((tasks - 1)) threads, $answers answers, status" \
             "$status, stderr '$(cat "$scratch/err")'"
         failures=$((failures + 1))
