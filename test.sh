@@ -27,8 +27,8 @@ for preset in "${presets[@]}"; do
       sed 's/^/tsan: /'
   fi
   if [[ $preset == fuzz ]]; then
-    grep -ho 'Done [0-9]* runs in [0-9]* second(s)' build/fuzz/Testing/Temporary/LastTest.log |
-      sed 's/^/fuzz: /'
+    grep -ho -e 'Done [0-9]* runs in [0-9]* second(s)' -e 'line loop: .*' \
+      build/fuzz/Testing/Temporary/LastTest.log | sed 's/^/fuzz: /'
   fi
 done
 
