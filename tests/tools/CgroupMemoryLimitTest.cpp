@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,10 @@ struct Tree {
     std::vector<std::pair<std::string, std::string>> files;
     uint64_t limit;
 };
+
+void PrintTo(const Tree& tree, std::ostream* out) {
+    *out << tree.name;
+}
 
 const Tree kTrees[] = {
     {"v2 alone, the group's own memory.max",

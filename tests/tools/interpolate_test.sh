@@ -474,20 +474,23 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
 fi
 
 # A memory limit on the control group kills a program that goes over it, leaving it no fall
-# back: the default jobs hold what one thread holds and finish where --jobs 1 does, with its
-# answers, in a group of 16 and of 32 MB on 5M empty lines and of 8 MB on 85 MB of requests.
-# The group is made below this script's own (v1's memory controller, else v2's), which needs
-# root and a controller the system lets groups be made in; the rows are skipped otherwise.
-# memory_cgroup: makes the group, in $cgroup, its limit's file named in $cgroup_limit; false,
-# with the reason in $cgroup_skip, where it cannot be made.
+# back: the default jobs hold about what one thread holds (its peak in the group, within 4 MB)
+# and finish where --jobs 1 does, with its answers, in a group of 16 and of 32 MB on 5M empty
+# lines and of 8 MB on 85 MB of requests. A group is made for each run, below this script's
+# own (v1's memory controller, else v2's), which needs root and a controller the system lets
+# groups be made in; the rows are skipped otherwise.
+# memory_cgroup: makes a group, in $cgroup, with its limit's file and its peak's (empty when
+# the kernel keeps none) named in $cgroup_limit and $cgroup_peak; false, with the reason in
+# $cgroup_skip, where it cannot be made.
 memory_cgroup() {
     local own
     own=$(sed -n 's/^[0-9]*:\([^:]*,\)\{0,1\}memory\(,[^:]*\)\{0,1\}:\(.*\)$/\3/p' /proc/self/cgroup)
     if [[ -n $own && -d /sys/fs/cgroup/memory$own ]]; then
-        cgroup=/sys/fs/cgroup/memory${own%/}/interpolate-test-$$ cgroup_limit=memory.limit_in_bytes
+        cgroup=/sys/fs/cgroup/memory${own%/}/interpolate-test-$$
+        cgroup_limit=memory.limit_in_bytes cgroup_peak=memory.max_usage_in_bytes
     else
         own=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup)
-        cgroup=/sys/fs/cgroup${own%/}/interpolate-test-$$ cgroup_limit=memory.max
+        cgroup=/sys/fs/cgroup${own%/}/interpolate-test-$$ cgroup_limit=memory.max cgroup_peak=memory.peak
     fi
     if [[ -z $own ]]; then
         cgroup_skip="no memory controller in /proc/self/cgroup"
@@ -497,32 +500,47 @@ memory_cgroup() {
         rmdir "$cgroup"
         cgroup_skip="the memory controller is not enabled for groups below $own"
     else
+        [[ -r $cgroup/$cgroup_peak ]] || cgroup_peak=""
         return 0
     fi
     return 1
 }
+# in_cgroup INPUT MEGABYTES ARGS...: runs the program in a new group of that limit, its
+# answers compared with $scratch/cgroup-expected; sets $statuses (the program's, then 0 when
+# the answers are the same) and $peak (bytes; 0 where the kernel keeps none).
+in_cgroup() {
+    local input=$1 megabytes=$2
+    shift 2
+    memory_cgroup || return 1
+    echo $((megabytes * 1024 * 1024)) >"$cgroup/$cgroup_limit"
+    # Only the program is in the group: its input was read in outside it, and its output
+    # goes to a pipe, whose reader is outside too.
+    timeout 120 sh -c 'echo $$ >"$1/cgroup.procs" && shift && exec "$@"' sh "$cgroup" \
+        "${tool[@]}" -s . "$@" <"$scratch/$input" 2>"$scratch/err" | cmp -s - "$scratch/cgroup-expected"
+    statuses=("${PIPESTATUS[@]}")
+    peak=0
+    [[ -n $cgroup_peak ]] && peak=$(cat "$cgroup/$cgroup_peak")
+    rmdir "$cgroup"
+}
 if [[ ${ADDRESS_SPACE_ROWS:-1} != 1 ]]; then
     echo "skipped the rows in a memory cgroup: not under sanitizers or an emulator"
-elif memory_cgroup; then
+elif memory_cgroup && rmdir "$cgroup"; then
     trap 'rmdir "$cgroup" 2>/dev/null; rm -rf "$scratch"' EXIT
     head -c 5000000 /dev/zero | tr '\0' '\n' >"$scratch/empty-lines"
     yes $'0\t5\t10\t0\t100.5' | head -c 85000000 >"$scratch/requests"
     for row in empty-lines:16 empty-lines:32 requests:8; do
         IFS=: read -r input megabytes <<<"$row"
         "${tool[@]}" -s . -j 1 <"$scratch/$input" >"$scratch/cgroup-expected"
-        echo $((megabytes * 1024 * 1024)) >"$cgroup/$cgroup_limit"
-        # Only the program is in the group: its input was read in outside it, and its output
-        # goes to a pipe, whose reader is outside too.
-        timeout 120 sh -c 'echo $$ >"$1/cgroup.procs" && shift && exec "$@"' sh "$cgroup" \
-            "${tool[@]}" -s . <"$scratch/$input" 2>"$scratch/err" | cmp -s - "$scratch/cgroup-expected"
-        statuses=("${PIPESTATUS[@]}")
-        if [[ ${statuses[*]} != "0 0" || -s $scratch/err ]]; then
+        in_cgroup "$input" "$megabytes" -j 1
+        one_thread_peak=$peak
+        in_cgroup "$input" "$megabytes"
+        if [[ ${statuses[*]} != "0 0" || -s $scratch/err ]] || ((peak > one_thread_peak + 4 * 1024 * 1024)); then
             echo "FAIL $input-in-a-$megabytes-mb-cgroup-jobs-default: status ${statuses[0]}," \
-                "answers $( ((statuses[1] == 0)) && echo equal || echo differ), stderr '$(head -c 200 "$scratch/err")'"
+                "answers $( ((statuses[1] == 0)) && echo equal || echo differ), peak $peak bytes" \
+                "against $one_thread_peak on one job, stderr '$(head -c 200 "$scratch/err")'"
             failures=$((failures + 1))
         fi
     done
-    rmdir "$cgroup"
     rm -f "$scratch/empty-lines" "$scratch/requests" "$scratch/cgroup-expected"
 else
     echo "skipped the rows in a memory cgroup: $cgroup_skip"
