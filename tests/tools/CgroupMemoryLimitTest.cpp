@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -109,7 +110,15 @@ TEST_P(CgroupMemoryLimitTest, ReadsTheLeastLimitOfTheGroupAndItsParents) {
     EXPECT_EQ(CgroupMemoryLimit(root_.string()), tree.limit) << tree.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, CgroupMemoryLimitTest, ::testing::ValuesIn(kTrees));
+// Each case's name, its spaces and signs made underscores, names its test.
+INSTANTIATE_TEST_SUITE_P(Trees, CgroupMemoryLimitTest, ::testing::ValuesIn(kTrees),
+                         [](const ::testing::TestParamInfo<Tree>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 TEST(CgroupMemoryLimit, NoProcFileIsNoLimit) {
     EXPECT_EQ(CgroupMemoryLimit("/nonexistent-root-for-this-test"), UINT64_MAX);
