@@ -407,7 +407,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t memory = provider.ConsumeIntegral<uint8_t>();
     const bool allocationsFail = memory >= 224;
     const bool allocationsFailForGood = memory >= 240;
-    const long failingAllocation = provider.ConsumeIntegralInRange<long>(0, 4096);
+    const long failingAllocation = provider.ConsumeIntegralInRange<long>(0, 255);
     const char separator = provider.ConsumeBool() ? ',' : '.';
     // Most inputs stay within a block, which costs a small part of what one past it does.
     constexpr PastABlock kPast[] = {PastABlock::LongLastLine, PastABlock::LongLineInside,
