@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,10 +22,6 @@ struct Tree {
     std::vector<std::pair<std::string, std::string>> files;
     uint64_t limit;
 };
-
-void PrintTo(const Tree& tree, std::ostream* out) {
-    *out << tree.name;
-}
 
 const Tree kTrees[] = {
     {"v2 alone, the group's own memory.max",
@@ -83,42 +77,44 @@ const Tree kTrees[] = {
      1048576},
 };
 
-class CgroupMemoryLimitTest : public ::testing::TestWithParam<Tree> {
-  protected:
-    void SetUp() override {
+// Each tree in a scratch folder of its own, taken away after.
+class Scratch {
+  public:
+    Scratch() {
         char folder[] = "/tmp/cgroup-tree-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        root_ = folder;
+        if (mkdtemp(folder))
+            root_ = folder;
     }
-    void TearDown() override { fs::remove_all(root_); }
+    ~Scratch() {
+        if (!root_.empty())
+            fs::remove_all(root_);
+    }
+    const fs::path& root() const { return root_; }
 
-    void write(const fs::path& path, const std::string& text) {
+    void write(const fs::path& path, const std::string& text) const {
         fs::create_directories(path.parent_path());
         if (text.empty())
-            return fs::create_directories(path), void();
-        std::ofstream(path) << text;
+            fs::create_directories(path);
+        else
+            std::ofstream(path) << text;
     }
 
+  private:
     fs::path root_;
 };
 
-TEST_P(CgroupMemoryLimitTest, ReadsTheLeastLimitOfTheGroupAndItsParents) {
-    const Tree& tree = GetParam();
-    write(root_ / "proc/self/cgroup", tree.groups.empty() ? "\n" : tree.groups);
-    for (const auto& [path, text] : tree.files)
-        write(root_ / "sys/fs/cgroup" / path, text);
-    EXPECT_EQ(CgroupMemoryLimit(root_.string()), tree.limit) << tree.name;
+TEST(CgroupMemoryLimit, ReadsTheLeastLimitOfTheGroupAndItsParents) {
+    for (const Tree& tree : kTrees) {
+        SCOPED_TRACE(tree.name);
+        const Scratch scratch;
+        ASSERT_FALSE(scratch.root().empty());
+        scratch.write(scratch.root() / "proc/self/cgroup",
+                      tree.groups.empty() ? "\n" : tree.groups);
+        for (const auto& [path, text] : tree.files)
+            scratch.write(scratch.root() / "sys/fs/cgroup" / path, text);
+        EXPECT_EQ(CgroupMemoryLimit(scratch.root().string()), tree.limit);
+    }
 }
-
-// Each case's name, its spaces and signs made underscores, names its test.
-INSTANTIATE_TEST_SUITE_P(Trees, CgroupMemoryLimitTest, ::testing::ValuesIn(kTrees),
-                         [](const ::testing::TestParamInfo<Tree>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
 
 TEST(CgroupMemoryLimit, NoProcFileIsNoLimit) {
     EXPECT_EQ(CgroupMemoryLimit("/nonexistent-root-for-this-test"), UINT64_MAX);
