@@ -43,7 +43,7 @@ constexpr size_t kMostInput = 1024 * 1024;
 // Lines cost most: an input holds a thousand at most, unless it asks for the whole to be
 // repeated past a block, which then takes more than a block's 16,384.
 constexpr size_t kMostLines = 1000;
-constexpr size_t kMostRepeatedLines = 20000;
+constexpr size_t kMostRepeatedLines = 17000;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Allocations through operator new, made to fail from the countdown's end: once, or every
@@ -409,11 +409,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool allocationsFailForGood = memory >= 240;
     const long failingAllocation = provider.ConsumeIntegralInRange<long>(0, 255);
     const char separator = provider.ConsumeBool() ? ',' : '.';
-    // Most inputs stay within a block, which costs a small part of what one past it does.
-    constexpr PastABlock kPast[] = {PastABlock::LongLastLine, PastABlock::LongLineInside,
-                                    PastABlock::Repeated};
-    const uint8_t pastChoice = provider.ConsumeIntegralInRange<uint8_t>(0, 15);
-    const PastABlock past = pastChoice < 12 ? PastABlock::No : kPast[(pastChoice - 12) % 3];
+    // Most inputs stay within a block, which costs a small part of what one past it does;
+    // the whole repeated, more lines than a block answers, costs most, and is the rarest.
+    const uint8_t pastChoice = provider.ConsumeIntegralInRange<uint8_t>(0, 63);
+    const PastABlock past = pastChoice < 48   ? PastABlock::No
+                            : pastChoice < 56 ? PastABlock::LongLastLine
+                            : pastChoice < 62 ? PastABlock::LongLineInside
+                                              : PastABlock::Repeated;
     const size_t longLine = provider.ConsumeIntegralInRange<size_t>(kBlock - 16, 3 * kBlock);
     const std::string input = inputFrom(provider, past, longLine);
     if (pwrite(fakes.input, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size()) ||
