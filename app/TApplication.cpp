@@ -1,13 +1,13 @@
 #include "TApplication.h"
 
 #include "AfterFirstFrame.h"
+#include "DecimalSeparator.h"
 #include "DisabledForms.h"
 #include "ErrorBox.h"
 #include "FirstActivation.h"
-#include "FormatSettings.h"
 #include "RefusedInputAnswers.h"
 #include "ScreenReaderWatch.h"
-#include "SystemLocale.h"
+#include "SystemDecimalSeparator.h"
 
 #include "icon.xpm"
 

@@ -13,7 +13,7 @@
 // window, whose closing ends the program), the message loop, and the error box for every
 // failure that leaves a click handler. It reads the decimal separator from the user's locale
 // at start, and, once the main window is on the screen, follows the regional format of the
-// session's desktop where that desktop keeps one (see RegionWatch.h and SystemLocale.h).
+// session's desktop where that desktop keeps one (see RegionWatch.h and SystemDecimalSeparator.h).
 class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);

@@ -12,7 +12,7 @@ import sys
 import time
 
 # The private desktop is the one the end-to-end tests run the program on.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../tests/ui"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../tests/app"))
 
 from desktop_session import (WAIT, Desktop, accessible_application, client_window, control,
                              main, press, text_of, type_into, wait_for)

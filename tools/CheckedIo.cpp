@@ -2,7 +2,6 @@
 
 #include "StopSignals.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -100,49 +99,4 @@ bool InputPending(int fd) {
     while ((ready = systemCalls.poll(&p, 1, 0)) < 0 && errno == EINTR) {
     }
     return ready != 0;
-}
-
-bool InputIsOutput(int input, int output) {
-    struct stat in, out;
-    if (fstat(input, &in) != 0 || fstat(output, &out) != 0 || !S_ISREG(in.st_mode) ||
-        in.st_dev != out.st_dev || in.st_ino != out.st_ino)
-        return false;
-    // Wherever the output stands: behind the reading point, the answers, longer than their
-    // requests, overtake it and are read back all the same.
-    const off_t reading = lseek(input, 0, SEEK_CUR);
-    return reading >= 0 && reading < in.st_size;
-}
-
-void Complain(std::string_view message) {
-    // One write where it fits, so that the line is not split among other programs' lines
-    // on a shared standard error; built without allocating, as memory may be what ran out.
-    constexpr std::string_view prefix = "interpolate: ";
-    char line[4096];
-    if (prefix.size() + message.size() + 1 > sizeof line) {
-        WriteAll(STDERR_FILENO, prefix);
-        WriteAll(STDERR_FILENO, message);
-        WriteAll(STDERR_FILENO, "\n");
-        return;
-    }
-    char* out = std::copy(prefix.begin(), prefix.end(), line);
-    out = std::copy(message.begin(), message.end(), out);
-    *out++ = '\n';
-    WriteAll(STDERR_FILENO, std::string_view(line, out - line));
-}
-
-void ComplainOf(std::string_view what, int error) {
-    constexpr std::string_view middle = " error: ";
-    const std::string_view reason = strerror(error);
-    char message[512];
-    what = what.substr(0, 64);
-    char* out = std::copy(what.begin(), what.end(), message);
-    out = std::copy(middle.begin(), middle.end(), out);
-    out = std::copy(reason.begin(), reason.begin() + std::min<size_t>(reason.size(), 400), out);
-    Complain(std::string_view(message, out - message));
-}
-
-void ComplainOfUsage(std::string_view problem) {
-    if (!problem.empty())
-        Complain(problem);
-    WriteAll(STDERR_FILENO, "Try 'interpolate --help' for more information.\n");
 }

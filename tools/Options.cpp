@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "CheckedIo.h"
+#include "Complaints.h"
 
 #include <charconv>
 #include <getopt.h>

@@ -2,8 +2,9 @@
 // line of standard input.
 
 #include "CheckedIo.h"
+#include "Complaints.h"
 #include "LineLoop.h"
-#include "LocaleSeparator.h"
+#include "LocaleDecimalSeparator.h"
 #include "Options.h"
 #include "RequestAnswer.h"
 #include "StandardDescriptors.h"

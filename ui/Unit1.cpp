@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "FormatSettings.h"
+#include "DecimalSeparator.h"
 #include "InterpolateFields.h"
 #include "ui_Unit1.h"
 

@@ -4,17 +4,29 @@
 # Usage: interpolate_test.sh COMMAND... (the program, behind an emulator in a cross build)
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
 # CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
-# under a limit on address space or memory; SIGNAL_RUNS, the runs each stop signal gets to a file and to a
-# pipe (default 20).
+# under a limit on address space or memory; SIGNAL_RUNS, the runs each stop signal gets to a
+# file and to a pipe (default 20); ROWS, a pattern of the rows' names (`co-process-jobs-4`,
+# `signal-TERM-*`), runs only the rows it matches.
 set -uo pipefail
 tool=("$@")
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# selected NAME: whether the row NAME runs. A row whose command does not wait for its check
+# starts `selected NAME &&`.
+rows=${ROWS:-*}
+rows_run=0
+selected() {
+    # ROWS unquoted: a pattern, not a name to match letter for letter.
+    [[ $1 == $rows ]] || return 1
+    rows_run=$((rows_run + 1))
+}
+
 # expect NAME STATUS STDOUT STDERR -- COMMAND...
 expect() {
     local name=$1 status=$2 out=$3 err=$4
+    selected "$name" || return 0
     shift 5
     local got_out got_err got_status
     got_out=$("$@" 2>"$scratch/err" </dev/null)
@@ -29,6 +41,7 @@ expect() {
 # expect_lines NAME EXPECTED-FILE INPUT-FILE ARGS...
 expect_lines() {
     local name=$1 expected=$2 input=$3
+    selected "$name" || return 0
     shift 3
     if ! "${tool[@]}" "$@" <"$input" >"$scratch/out" 2>"$scratch/err" ||
         ! cmp -s "$expected" "$scratch/out" || [[ -s $scratch/err ]]; then
@@ -97,6 +110,7 @@ expect too-many-numbers 2 "" "interpolate: expected 5 numbers (X1 X X2 Y1 Y2), f
 expect version 0 "interpolate 1.0.0" "" -- "${tool[@]}" --version
 
 for help in --help --hel; do
+    selected "help $help" || continue
     if ! "${tool[@]}" $help | grep -q '^Usage: interpolate'; then
         echo "FAIL help $help"
         failures=$((failures + 1))
@@ -176,6 +190,10 @@ expect_lines byte-order-mark "$scratch/bom-expected" "$scratch/bom" -s .
 # $scratch/err; STDERR is matched in full.
 check() {
     local name=$1 status=$2 got_status=$3 out=$4 err=$5 got_out got_err
+    if ! selected "$name"; then
+        rm -f "$scratch/out"
+        return 0
+    fi
     got_out=$(cat "$scratch/out" 2>/dev/null)
     got_err=$(cat "$scratch/err")
     rm -f "$scratch/out"
@@ -212,7 +230,7 @@ for jobs in 1 4; do
         "interpolate: write error: Broken pipe"
 done
 "${tool[@]}" 0 5 10 0 100 >&- 2>"$scratch/err"
-check args-stdout-closed 1 $? "" "$closed"
+selected args-stdout-closed && check args-stdout-closed 1 $? "" "$closed"
 
 # A closed standard output or error, on ordinary input and on inputs that start the threads
 # (20 and 100 blocks of four 64 KB lines): no descriptor the program opens takes its place.
@@ -228,14 +246,18 @@ for input in ordinary 20 100; do
     for jobs in 1 4 default; do
         jobs_option=(-j "$jobs")
         [[ $jobs == default ]] && jobs_option=()
-        { timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" >&- 2>"$scratch/err"
-          echo $? >"$scratch/status"; wc -c >"$scratch/left"; } <"$scratch/blocks-$input"
-        if [[ $(cat "$scratch/status") != 1 || $(cat "$scratch/err") != "interpolate: standard output: Bad file descriptor" ||
-            $(cat "$scratch/left") != $(wc -c <"$scratch/blocks-$input") ]]; then
-            echo "FAIL stdout-closed-$input-jobs-$jobs: status $(cat "$scratch/status"), stderr" \
-                "'$(head -c 200 "$scratch/err")', $(cat "$scratch/left") bytes left unread"
-            failures=$((failures + 1))
+        if selected "stdout-closed-$input-jobs-$jobs"; then
+            { timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" >&- 2>"$scratch/err"
+              echo $? >"$scratch/status"; wc -c >"$scratch/left"; } <"$scratch/blocks-$input"
+            if [[ $(cat "$scratch/status") != 1 ||
+                $(cat "$scratch/err") != "interpolate: standard output: Bad file descriptor" ||
+                $(cat "$scratch/left") != $(wc -c <"$scratch/blocks-$input") ]]; then
+                echo "FAIL stdout-closed-$input-jobs-$jobs: status $(cat "$scratch/status")," \
+                    "stderr '$(head -c 200 "$scratch/err")', $(cat "$scratch/left") bytes left unread"
+                failures=$((failures + 1))
+            fi
         fi
+        selected "stderr-closed-$input-jobs-$jobs" || continue
         timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/blocks-$input" >"$scratch/out" 2>&-
         status=$?
         if [[ $status != 0 ]] || ! cmp -s "$scratch/closed-expected" "$scratch/out"; then
@@ -258,6 +280,7 @@ os.execvp(sys.argv[2], sys.argv[2:])' "$@"
 yes $'0\t1\t4\t0\t1' | head -n 200000 >"$scratch/quarters"
 yes 0.25 | head -n 200000 >"$scratch/quarters-expected"
 for jobs in 1 4; do
+    selected "non-blocking-stdout-jobs-$jobs" || continue
     non_blocking 1 "${tool[@]}" -s . -j $jobs <"$scratch/quarters" 2>"$scratch/err" | cat >"$scratch/out"
     if ! cmp -s "$scratch/quarters-expected" "$scratch/out" || [[ -s $scratch/err ]]; then
         echo "FAIL non-blocking-stdout-jobs-$jobs: stderr '$(cat "$scratch/err")'," \
@@ -279,6 +302,7 @@ for jobs in 1 4 default; do
     [[ $jobs == default ]] && jobs_option=()
     for signal in ignored default; do
         for redirect in truncate append; do
+            selected "file-size-limit-xfsz-$signal-$redirect-jobs-$jobs" || continue
             before=""
             [[ $redirect == append ]] && before=$'earlier line\n'
             printf %s "$before" >"$scratch/limited"
@@ -321,6 +345,8 @@ for signal in TERM INT HUP; do
             jobs_option=()
             ((run % 3 == 0)) && jobs_option=(-j 1)
             ((run % 3 == 1)) && jobs_option=(-j 4)
+            row=signal-$signal-to-$output-jobs-${jobs_option[1]:-default}
+            selected "$row" || continue
             bytes=$(((RANDOM * 32768 + RANDOM) % 2000000 + 1))
             target=$scratch/signalled
             [[ $output == pipe ]] && target=$scratch/answers
@@ -343,7 +369,7 @@ for signal in TERM INT HUP; do
             if [[ $got_status != "$status" || -s $scratch/err ]] ||
                 [[ -s $scratch/signalled && $(tail -c 1 "$scratch/signalled") != "" ]] ||
                 grep -qvx $third "$scratch/signalled"; then
-                echo "FAIL signal-$signal-to-$output-${jobs_option[*]:-default}: after $bytes bytes," \
+                echo "FAIL $row: after $bytes bytes," \
                     "status $got_status, stderr '$(cat "$scratch/err")', ending" \
                     "'$(tail -c 20 "$scratch/signalled")'"
                 failures=$((failures + 1))
@@ -355,17 +381,19 @@ done
 
 # A stop signal ignored from the start stays ignored (nohup's SIGHUP): sent between two
 # lines, the run goes on to the end of its input.
-rm -f "$scratch/out"
-(trap '' HUP && exec "${tool[@]}" -s . <"$scratch/answers" >"$scratch/out" 2>"$scratch/err") &
-pid=$!
-{
-    printf '0\t5\t10\t0\t100\n'
-    until [[ -s $scratch/out ]] || ! kill -0 $pid 2>/dev/null; do :; done
-    kill -s HUP $pid
-    printf '1\t2\t3\t10\t30\n'
-} >"$scratch/answers"
-wait $pid
-check hup-ignored-from-the-start 0 $? $'50\n20' ""
+if selected hup-ignored-from-the-start; then
+    rm -f "$scratch/out"
+    (trap '' HUP && exec "${tool[@]}" -s . <"$scratch/answers" >"$scratch/out" 2>"$scratch/err") &
+    pid=$!
+    {
+        printf '0\t5\t10\t0\t100\n'
+        until [[ -s $scratch/out ]] || ! kill -0 $pid 2>/dev/null; do :; done
+        kill -s HUP $pid
+        printf '1\t2\t3\t10\t30\n'
+    } >"$scratch/answers"
+    wait $pid
+    check hup-ignored-from-the-start 0 $? $'50\n20' ""
+fi
 
 # Every read is checked: a directory, a closed standard input, a disk failing part-way, after
 # whose failure the answers to the whole lines before it are written and the cut line is not.
@@ -392,29 +420,34 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     for jobs in 1 4 default; do
         jobs_option=(-j "$jobs")
         [[ $jobs == default ]] && jobs_option=()
-        { printf '0\t5\t10\t0\t100\n'; head -c 100000000 /dev/zero | tr '\0' '\t'; printf '\n'; } |
+        selected "hundred-million-tabs-in-250-mb-jobs-$jobs" &&
+            { printf '0\t5\t10\t0\t100\n'; head -c 100000000 /dev/zero | tr '\0' '\t'; printf '\n'; } |
             (ulimit -v 250000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "hundred-million-tabs-in-250-mb-jobs-$jobs" 0 $? \
             $'50\nerror: line 2: expected 5 fields separated by TAB, found 100000001' ""
-        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 300000000 /dev/zero | tr '\0' 7
-          printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
+        selected "line-beyond-address-space-jobs-$jobs" &&
+            { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 300000000 /dev/zero | tr '\0' 7
+              printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
         # A line's buffer grows by an eighth at a time, not to twice the line: a 100 MB
         # field, quoted back, fits in 215,000 KiB.
-        { printf '0\t1\t1\t0\t'; head -c 100000000 /dev/zero | tr '\0' 7; printf '\n'; } |
+        selected "hundred-mb-field-quoted-in-215-mb-jobs-$jobs" &&
+            { printf '0\t1\t1\t0\t'; head -c 100000000 /dev/zero | tr '\0' 7; printf '\n'; } |
             (ulimit -v 215000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/quoted" 2>"$scratch/err"
         status=$?
-        if [[ $status != 0 || -s $scratch/err ]] || ! cmp -s "$scratch/quoted" <(
+        if selected "hundred-mb-field-quoted-in-215-mb-jobs-$jobs" &&
+            { [[ $status != 0 || -s $scratch/err ]] || ! cmp -s "$scratch/quoted" <(
             printf "EConvertError: '"; head -c 100000000 /dev/zero | tr '\0' 7
-            printf "' is not a valid floating point value\n"); then
+            printf "' is not a valid floating point value\n"); }; then
             echo "FAIL hundred-mb-field-quoted-in-215-mb-jobs-$jobs: status $status, stderr '$(head -c 200 "$scratch/err")'"
             failures=$((failures + 1))
         fi
         rm -f "$scratch/quoted"
         # Here the line fits, and the message quoting it does not.
-        { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
-          printf '\n0\t5\t10\t0\t100\n'; } |
+        selected "message-beyond-address-space-jobs-$jobs" &&
+            { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
+              printf '\n0\t5\t10\t0\t100\n'; } |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "message-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
     done
@@ -445,7 +478,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             >"$scratch/out" 2>"$scratch/err" &&
             cmp -s "$scratch/out" "$scratch/$input-expected" && [[ ! -s $scratch/err ]]
     }
-    if ! finishes_under many-short 80000; then
+    if selected short-lines-in-80-mb && ! finishes_under many-short 80000; then
         echo "FAIL short-lines-in-80-mb: status, stderr '$(head -c 200 "$scratch/err")'"
         failures=$((failures + 1))
     fi
@@ -455,13 +488,18 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     for row in many-short:64:4,default,256 long-30000000-among-short:1024:4,default,256 \
         long-10000000-among-short:1024:4,default; do
         IFS=: read -r input margin jobs_counts <<<"$row"
+        wanted=()
+        for jobs in ${jobs_counts//,/ }; do
+            selected "$input-jobs-$jobs-under-the-limit-of-jobs-1" && wanted+=("$jobs")
+        done
+        ((${#wanted[@]})) || continue
         low=2000
         high=200000
         while ((high - low > 16)); do
             middle=$(((low + high) / 2))
             if finishes_under "$input" $middle -j 1; then high=$middle; else low=$middle; fi
         done
-        for jobs in ${jobs_counts//,/ }; do
+        for jobs in "${wanted[@]}"; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()
             if ! finishes_under "$input" $((high + margin)) "${jobs_option[@]}"; then
@@ -471,6 +509,81 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         done
     done
     rm -f "$scratch/out"
+
+    # The least limit each jobs count finishes under, found by halving, is that of one thread
+    # within a megabyte, and each finishes under every limit above it, on 5,000,000 empty
+    # lines, 2,000,000 requests and a field of 100 MiB among short lines; below it, the line
+    # named is the first not answered. The line
+    # numbers show where memory ran out: the field's line, or any line before it.
+    yes '' | head -n 5000000 >"$scratch/empty-lines"
+    yes $'0\t5\t10\t0\t100' | head -n 2000000 >"$scratch/requests"
+    { yes $'0\t5\t10\t0\t100' | head -n 277223; printf '0\t1\t1\t0\t'
+      head -c 104857600 /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 300000
+    } >"$scratch/field-among-short"
+    # runs_under INPUT LIMIT ARGS...: status 0 and nothing said, under LIMIT KiB.
+    runs_under() {
+        local input=$1 limit=$2
+        shift 2
+        (ulimit -v "$limit" && exec "${tool[@]}" -s . "$@") <"$scratch/$input" >/dev/null \
+            2>"$scratch/err" && [[ ! -s $scratch/err ]]
+    }
+    # least_limit INPUT LOW HIGH ARGS...: the least limit in (LOW, HIGH] KiB, within 16.
+    least_limit() {
+        local input=$1 low=$2 high=$3 middle
+        shift 3
+        while ((high - low > 16)); do
+            middle=$(((low + high) / 2))
+            if runs_under "$input" $middle "$@"; then high=$middle; else low=$middle; fi
+        done
+        echo $high
+    }
+    for input in empty-lines requests field-among-short; do
+        one=$(least_limit $input 2000 400000 -j 1)
+        for jobs in 4 default 256; do
+            jobs_option=(-j "$jobs")
+            [[ $jobs == default ]] && jobs_option=()
+            least=$(least_limit $input $((one - 2048)) $((one + 2048)) "${jobs_option[@]}")
+            if ((least > one + 1024 || least < one - 1024)); then
+                echo "FAIL least-limit-$input-jobs-$jobs: $least KiB, one thread's $one KiB"
+                failures=$((failures + 1))
+            fi
+            # Above it too, where the threads start and fill what they may hold.
+            for limit in $((one + 1024)) $((one * 9 / 8)) $((one * 5 / 4)) $((one * 3 / 2)) \
+                $((one * 2)) $((one * 3)); do
+                if ! runs_under $input $limit "${jobs_option[@]}"; then
+                    echo "FAIL limit-above-one-thread-$input-jobs-$jobs: $limit KiB, stderr" \
+                        "'$(head -c 200 "$scratch/err")'"
+                    failures=$((failures + 1))
+                fi
+            done
+        done
+    done
+    # one: the least limit of one thread for the field among short lines, from the loop above.
+    # Below it memory runs out on the field's line or one before it, or now and then a run
+    # finishes; most runs do not.
+    for jobs in 1 4 default 256; do
+        jobs_option=(-j "$jobs")
+        [[ $jobs == default ]] && jobs_option=()
+        ran_out=0
+        for limit in $((one - 100)) $((one - 300)) $((one - 500)) $((one - 700)); do
+            (ulimit -v $limit && exec "${tool[@]}" -s . "${jobs_option[@]}") \
+                <"$scratch/field-among-short" >"$scratch/out" 2>"$scratch/err"
+            answers=$(wc -l <"$scratch/out")
+            [[ ! -s $scratch/err && $answers == 577224 ]] && continue
+            ran_out=$((ran_out + 1))
+            if [[ $(cat "$scratch/err") != "interpolate: line $((answers + 1)): out of memory" ]] ||
+                ((answers > 277223)); then
+                echo "FAIL out-of-memory-line-is-first-unanswered-jobs-$jobs: under $limit KiB," \
+                    "$answers answers, stderr '$(head -c 200 "$scratch/err")'"
+                failures=$((failures + 1))
+            fi
+        done
+        if ((ran_out < 2)); then
+            echo "FAIL out-of-memory-line-is-first-unanswered-jobs-$jobs: $ran_out of 4 runs ran out"
+            failures=$((failures + 1))
+        fi
+    done
+    rm -f "$scratch/out" "$scratch/empty-lines" "$scratch/requests" "$scratch/field-among-short"
 fi
 
 # A memory limit on the control group kills a program that goes over it, leaving it no fall
@@ -530,6 +643,7 @@ elif memory_cgroup && rmdir "$cgroup"; then
     yes $'0\t5\t10\t0\t100.5' | head -c 85000000 >"$scratch/requests"
     for row in empty-lines:16 empty-lines:32 requests:8; do
         IFS=: read -r input megabytes <<<"$row"
+        selected "$input-in-a-$megabytes-mb-cgroup-jobs-default" || continue
         "${tool[@]}" -s . -j 1 <"$scratch/$input" >"$scratch/cgroup-expected"
         in_cgroup "$input" "$megabytes" -j 1
         one_thread_peak=$peak
@@ -566,6 +680,7 @@ for jobs in 1 4 default; do
     for row in "append 1 three" "read-write 1 three" "behind-reading 1 three" "append 0 empty" \
         "truncate 0 empty" "read-to-end 0 three"; do
         read -r redirect status after <<<"$row"
+        selected "input-is-output-$redirect-$after-jobs-$jobs" || continue
         cp "$scratch/three" "$scratch/own"
         [[ $redirect == append && $after == empty ]] && : >"$scratch/own"
         cp "$scratch/own" "$scratch/own-before"
@@ -587,6 +702,7 @@ done
 # start, also with standard input left non-blocking, where a read finds no input yet and waits
 # for it, and after more lines than a block at once, which start the threads.
 for run in 1 4 4-non-blocking 4-threads-running; do
+    selected "co-process-jobs-$run" || continue
     jobs=${run%%-*}
     wrapper=()
     [[ $run == *-non-blocking ]] && wrapper=(non_blocking 0)
@@ -626,7 +742,7 @@ done
 # many, as a build under a sanitizer that cannot start them would otherwise pass on one
 # (ThreadSanitizer adds a thread of its own, hence "at least").
 # Not under an emulator, whose own threads would be counted.
-if ((${#tool[@]} == 1)); then
+if ((${#tool[@]} == 1)) && selected jobs-4-threads-started; then
     yes $'0\t5\t10\t0\t100.0000000000000000' | head -n 10000 >"$scratch/bulk"
     rm -f "$scratch/feed" "$scratch/back"
     mkfifo "$scratch/feed" "$scratch/back"
@@ -652,7 +768,7 @@ if ((${#tool[@]} == 1)); then
 fi
 
 # Answers on many threads are the answers on one, in the same order, whatever the blocks.
-if [[ -n ${CLI_CASES:-} ]]; then
+if [[ -n ${CLI_CASES:-} ]] && selected jobs-8-as-jobs-1; then
     "$CLI_CASES" write 3 60000 , "$scratch/nasty" "$scratch/nasty-model"
     "${tool[@]}" -s , -j 1 <"$scratch/nasty" >"$scratch/jobs-1"
     "${tool[@]}" -s , -j 8 <"$scratch/nasty" >"$scratch/jobs-8"
@@ -680,5 +796,9 @@ else
     failures=$((failures + 1))
 fi
 
+if ((rows_run == 0)); then
+    echo "FAIL no row matches '$rows' (the rows of FAILING_READ and CLI_CASES run only with them)"
+    failures=$((failures + 1))
+fi
 echo "interpolate: $failures failed"
 [[ $failures -eq 0 ]]

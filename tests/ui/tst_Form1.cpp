@@ -4,7 +4,7 @@
 
 #include "Announcement.h"
 #include "CaptionBar.h"
-#include "FormatSettings.h"
+#include "DecimalSeparator.h"
 #include "FramePlacement.h"
 #include "Unit1.h"
 
@@ -1191,6 +1191,7 @@ class Form1Test : public QObject {
 
 int main(int argc, char* argv[]) {
     PrivateRuntimeDirectory runtime;
+    OffscreenScreen screen;
     QApplication application(argc, argv);
     Form1Test test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,4 @@
-#include "FormatSettings.h"
+#include "DecimalSeparator.h"
 
 namespace {
 

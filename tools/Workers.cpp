@@ -1,7 +1,6 @@
-#include "Jobs.h"
+#include "Workers.h"
 
 #include "CheckedIo.h"
-#include "RequestAnswer.h"
 
 #include <cerrno>
 #include <csignal>
@@ -38,71 +37,6 @@ constexpr size_t kStackSize = 256 * 1024;
 
 } // namespace
 
-Block::~Block() {
-    release();
-}
-
-bool Block::reserve(size_t wanted) {
-    if (wanted <= capacity)
-        return true;
-    const size_t page = sysconf(_SC_PAGESIZE);
-    wanted = (wanted + page - 1) / page * page;
-    // A mapping grows by moving its pages, not by copying them, so growing for a long line
-    // never holds the line twice.
-    void* grown =
-        data ? mremap(data, capacity, wanted, MREMAP_MAYMOVE)
-             : mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (grown == MAP_FAILED)
-        return false;
-    data = static_cast<char*>(grown);
-    capacity = wanted;
-    return true;
-}
-
-void Block::shrink(size_t wanted) {
-    const size_t page = sysconf(_SC_PAGESIZE);
-    wanted = (wanted + page - 1) / page * page;
-    if (capacity <= wanted || size > wanted)
-        return;
-    if (munmap(data + wanted, capacity - wanted) == 0)
-        capacity = wanted;
-}
-
-void Block::release() {
-    if (data)
-        munmap(data, capacity);
-    data = nullptr;
-    size = capacity = searched = 0;
-    answers.release();
-}
-
-void Block::swapBytes(Block& other) {
-    std::swap(data, other.data);
-    std::swap(size, other.size);
-    std::swap(capacity, other.capacity);
-    std::swap(searched, other.searched);
-}
-
-void AnswerBlock(Block& block, char separator) {
-    const char* const end = block.data + block.end;
-    long number = block.firstLine;
-    LineFields fields;
-    block.outOfMemoryLine = 0;
-    try {
-        const char* line = block.data + block.begin;
-        for (; line < end && number - block.firstLine < kBlockLines; ++number) {
-            const char* lineEnd = SplitLine(line, end, fields);
-            AnswerLine(fields, number, separator, block.answers);
-            line = lineEnd == end ? end : lineEnd + 1;
-        }
-        if (line < end)
-            block.end = line - block.data;
-    } catch (const std::bad_alloc&) {
-        block.outOfMemoryLine = number;
-    }
-    block.lineCount = number - block.firstLine;
-}
-
 Workers::~Workers() {
     stop();
     if (answeredSignal_ >= 0)
@@ -121,6 +55,11 @@ void Workers::start(int count) {
         answeredSignal_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (answeredSignal_ < 0)
         return;
+    {
+        // After stop() the threads are gone, and none would take a block without this.
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
     try {
         threads_.reserve(count);
     } catch (const std::bad_alloc&) {

@@ -5,7 +5,7 @@
 
 #include "QtTestSupport.h"
 
-#include "FormatSettings.h"
+#include "DecimalSeparator.h"
 #include "RegionWatch.h"
 #include "RegionWatchPlasma.h"
 #include "Startup.h"
@@ -284,6 +284,7 @@ int main(int argc, char* argv[]) {
     ++argv;
 
     PrivateRuntimeDirectory runtime;
+    OffscreenScreen screen;
     // The desktop's settings, in scratch files that the tests change from outside: GSettings
     // as a key file, and plasma-localerc.
     QTemporaryDir config;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,30 @@ inline void FailOnQtWarnings() {
 class PrivateRuntimeDirectory {
   public:
     PrivateRuntimeDirectory() { qputenv("XDG_RUNTIME_DIR", directory_.path().toUtf8()); }
+
+  private:
+    QTemporaryDir directory_;
+};
+
+// The offscreen platform on one screen as large as the end-to-end tests' X server, where the
+// window's designed place fits (Qt's own offscreen screen is 800x600, where it does not), so
+// that a suite started by hand, one function or all, runs as ctest runs it. A platform the
+// caller chose otherwise is left alone. Set up before the application object.
+class OffscreenScreen {
+  public:
+    OffscreenScreen() {
+        const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+        if (!chosen.isEmpty() && chosen != "offscreen")
+            return;
+        QFile file(directory_.filePath(QStringLiteral("screen.json")));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(R"({ "screens": [ { "name": "screen", "x": 0, "y": 0,)"
+                       R"( "width": 1280, "height": 1024 } ] })") < 0 ||
+            !file.flush())
+            qFatal("cannot write the offscreen screen's description %s: %s",
+                   qPrintable(file.fileName()), qPrintable(file.errorString()));
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.fileName().toUtf8());
+    }
 
   private:
     QTemporaryDir directory_;

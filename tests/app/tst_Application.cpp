@@ -5,8 +5,8 @@
 
 #include "QtTestSupport.h"
 
+#include "DecimalSeparator.h"
 #include "ErrorBox.h"
-#include "FormatSettings.h"
 #include "LongTextView.h"
 #include "MessageText.h"
 #include "Startup.h"
@@ -836,6 +836,7 @@ class ApplicationTest : public QObject {
 
 int main(int argc, char* argv[]) {
     PrivateRuntimeDirectory runtime;
+    OffscreenScreen screen;
 
     struct sigaction sigint;
     sigaction(SIGINT, nullptr, &sigint);

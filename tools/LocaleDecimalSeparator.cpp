@@ -1,6 +1,6 @@
-#include "LocaleSeparator.h"
+#include "LocaleDecimalSeparator.h"
 
-#include "DecimalSeparator.h"
+#include "DecimalSeparatorFrom.h"
 
 #include <cstdlib>
 #include <langinfo.h>

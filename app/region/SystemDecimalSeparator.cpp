@@ -1,6 +1,6 @@
-#include "SystemLocale.h"
+#include "SystemDecimalSeparator.h"
 
-#include "DecimalSeparator.h"
+#include "DecimalSeparatorFrom.h"
 
 #include <QLocale>
 

@@ -3,57 +3,13 @@
 // The threads behind --jobs: standard input is cut into blocks of whole lines, and each
 // block is answered as a whole, on a thread of its own when there are several.
 
-#include "OutputLines.h"
+#include "Block.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <pthread.h>
 #include <vector>
-
-// A block answers at most this many lines, which bounds its answers too: a block of short
-// lines (empty ones, say) would otherwise give answers many times its size.
-constexpr long kBlockLines = 16384;
-
-// A stretch of standard input read in one go, the whole lines in it answered together.
-// Its bytes are held in pages mapped for it alone, which grow by remapping, never copied
-// nor held twice, for a long line, and report running out instead of throwing.
-struct Block {
-    Block() = default;
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-    ~Block();
-
-    // Makes room for at least capacity bytes; false when there is no memory for it.
-    bool reserve(size_t capacity);
-    // Gives back memory beyond capacity, when holding no more than that.
-    void shrink(size_t capacity);
-    // Gives back all its memory, that of its answers too.
-    void release();
-    // Trades bytes, size and capacity with the other block: a buffer passed on whole.
-    void swapBytes(Block& other);
-
-    char* data = nullptr;
-    size_t size = 0;
-    size_t capacity = 0;
-    // No LF before this offset: the search for the end of the last line starts here.
-    size_t searched = 0;
-
-    // The lines to answer, [begin, end), the number of the first of them, and how many
-    // were answered: at most kBlockLines, end then moved to the end of the last.
-    size_t begin = 0;
-    size_t end = 0;
-    long firstLine = 0;
-    long lineCount = 0;
-
-    OutputLines answers;
-    // The line that memory ran out on; answers holds those of the lines before it.
-    long outOfMemoryLine = 0;
-    bool answered = false;
-};
-
-// Answers the block's lines, at most kBlockLines, into its answers.
-void AnswerBlock(Block& block, char separator);
 
 // Threads that answer blocks as they are handed in, at most `queued` waiting at a time.
 // Without threads, a block is answered by the thread that hands it in.
@@ -69,7 +25,8 @@ class Workers {
     // none when it has none. Silent, as fewer threads answer the same lines.
     void start(int count);
     // Lets the threads finish the block in hand and ends them, giving back their memory;
-    // the blocks still waiting are answered by whoever waits for them.
+    // the blocks still waiting are answered by whoever waits for them. start() may start
+    // threads again afterwards.
     void stop();
 
     // True when blocks are answered on threads of their own, false when at once by submit.
