@@ -19,6 +19,7 @@
 // the bytes ask for the whole to be repeated.
 
 #include "CheckedIo.h"
+#include "Complaints.h"
 #include "LineLoop.h"
 
 #include <algorithm>

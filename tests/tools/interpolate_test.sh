@@ -230,7 +230,7 @@ for jobs in 1 4; do
         "interpolate: write error: Broken pipe"
 done
 "${tool[@]}" 0 5 10 0 100 >&- 2>"$scratch/err"
-selected args-stdout-closed && check args-stdout-closed 1 $? "" "$closed"
+check args-stdout-closed 1 $? "" "$closed"
 
 # A closed standard output or error, on ordinary input and on inputs that start the threads
 # (20 and 100 blocks of four 64 KB lines): no descriptor the program opens takes its place.
