@@ -18,6 +18,7 @@
 // go past a block do it with one long line, which costs little more than its bytes, unless
 // the bytes ask for the whole to be repeated.
 
+#include "Block.h"
 #include "CheckedIo.h"
 #include "Complaints.h"
 #include "LineLoop.h"
@@ -38,13 +39,16 @@
 
 namespace {
 
-// Past a block the threads start; past 16,384 lines a block is cut by its lines.
-constexpr size_t kBlock = 256 * 1024;
-constexpr size_t kMostInput = 1024 * 1024;
+// Past a block the threads start; past kBlockLines a block is cut by its lines. The fuzz
+// build's blocks are small (fuzz/CMakeLists.txt), so that most inputs go past several.
+constexpr size_t kBlock = kBlockSize;
+// Its bytes cost most of a run, each answered twice: sixteen blocks are enough to keep
+// several in flight on every jobs count.
+constexpr size_t kMostInput = 16 * kBlock;
 // Lines cost most: an input holds a thousand at most, unless it asks for the whole to be
-// repeated past a block, which then takes more than a block's 16,384.
+// repeated past a block, which then takes more lines than a block answers.
 constexpr size_t kMostLines = 1000;
-constexpr size_t kMostRepeatedLines = 17000;
+constexpr size_t kMostRepeatedLines = std::max<size_t>(kMostLines, 2 * kBlockLines);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Allocations through operator new, made to fail from the countdown's end: once, or every
