@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the format check, then the whole suite on each
-# build variant, then native against portable and aarch64 builds of interpolate.
+# build variant, then native against portable and aarch64 builds of interpolate. The tsan
+# build runs the command-line program's tests alone: the whole suite under ThreadSanitizer
+# would take many times as long, and the program is where the threads are.
 # --quick: the quick build alone (the core's asserts checked, no benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-presets=(default asan portable aarch64 fuzz)
+presets=(default asan tsan portable aarch64 fuzz)
 groups=(build gui test guitest package cross fuzz bench)
 if [[ ${1:-} == --quick ]]; then
   presets=(quick)
@@ -20,9 +22,13 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
+  if [[ $preset == tsan ]]; then
+    grep -ho 'threads besides the reader with -j 4: [0-9]*' build/tsan/Testing/Temporary/LastTest.log |
+      sed 's/^/tsan: /'
+  fi
   if [[ $preset == fuzz ]]; then
-    grep -ho 'Done [0-9]* runs in [0-9]* second(s)' build/fuzz/Testing/Temporary/LastTest.log |
-      sed 's/^/fuzz: /'
+    grep -ho -e 'Done [0-9]* runs in [0-9]* second(s)' -e 'line loop: .*' \
+      build/fuzz/Testing/Temporary/LastTest.log | sed 's/^/fuzz: /'
   fi
 done
 

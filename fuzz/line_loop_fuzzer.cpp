@@ -1,25 +1,36 @@
 // libFuzzer target over the command-line program's line loop: the splitting into lines, the
-// blocks and the threads behind --jobs, the checked reads and writes. An input made from the
-// fuzzer's bytes is answered once on one thread, read whole and written whole, and then on
-// several jobs counts, read in random chunks and written in random short writes, with
-// interruptions and waits among them; every run must write the same answers. Should the
-// output fail part-way (a full disk), what is left must be those answers up to the end of
-// the last whole one, with the failure reported.
+// blocks and the threads behind --jobs, the checked reads and writes, and running out of
+// memory. An input made from the fuzzer's bytes is answered once on one thread, read whole and
+// written whole, and then once more on a jobs count the bytes choose, read in random chunks and
+// written in random short writes, with interruptions and waits among them; both runs must write
+// the same answers. Should the output fail part-way (a full disk), what is left must be those
+// answers up to the end of the last whole one, with the failure reported. Should memory run out
+// (an allocation made to fail, once or from some point on), what is left must be answers up to
+// a whole one, followed by nothing but the report of it, naming the first line not answered,
+// or, where the threads fell back to one and memory was there again, every answer.
 //
-// Input layout (FuzzedDataProvider): from the end, a seed for the chunks, whether and where
-// the output fails, the decimal separator and whether the input goes past one block; from the
-// start, pieces of input, each a random-length string followed (from the end) by how many times it
-// repeats; and whether the whole is repeated until it is longer than a block, so that the threads
-// start.
+// Input layout (FuzzedDataProvider): from the end, a seed for the chunks, the jobs count,
+// whether and where the output fails, whether and where allocations fail, the decimal
+// separator and how the input goes past one block; from the start, pieces of input, each a
+// random-length string followed (from the end) by how many times it repeats.
+//
+// Each run costs what its input's bytes and lines cost: most inputs are short, and those that
+// go past a block do it with one long line, which costs little more than its bytes, unless
+// the bytes ask for the whole to be repeated.
 
+#include "Block.h"
 #include "CheckedIo.h"
+#include "Complaints.h"
 #include "LineLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <new>
 #include <random>
 #include <string>
 #include <string_view>
@@ -28,11 +39,24 @@
 
 namespace {
 
-// Past a block the threads start; past 16,384 lines a block is cut by its lines.
-constexpr size_t kBlock = 256 * 1024;
-constexpr size_t kMostInput = 1024 * 1024;
-constexpr size_t kMostLines = 50000;
+// Past a block the threads start; past kBlockLines a block is cut by its lines. The fuzz
+// build's blocks are small (fuzz/CMakeLists.txt), so that most inputs go past several.
+constexpr size_t kBlock = kBlockSize;
+// Its bytes cost most of a run, each answered twice: sixteen blocks are enough to keep
+// several in flight on every jobs count.
+constexpr size_t kMostInput = 16 * kBlock;
+// Lines cost most: an input holds a thousand at most, unless it asks for the whole to be
+// repeated past a block, which then takes more lines than a block answers.
+constexpr size_t kMostLines = 1000;
+constexpr size_t kMostRepeatedLines = std::max<size_t>(kMostLines, 2 * kBlockLines);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Allocations through operator new, made to fail from the countdown's end: once, or every
+// one from then on. Off outside the run under way, so the harness's own never fail.
+std::atomic<bool> allocationsArmed{false};
+std::atomic<long> allocationsLeft{0};
+std::atomic<bool> failForGood{false};
+std::atomic<long> allocationsFailed{0};
 
 int memoryFile(const char* name) {
     const int fd = memfd_create(name, MFD_CLOEXEC);
@@ -53,14 +77,33 @@ struct Fakes {
     unsigned idleOneIn = 0;
     size_t written = 0;
     size_t failAfter = SIZE_MAX;
-    std::string errors;
+    // Standard error, kept without allocating: the loop reports running out of memory.
+    char errors[4096];
+    size_t errorsSize = 0;
 } fakes;
 
+// What the fuzzer has reached, told at the end of a run, in its log.
+struct Reach {
+    size_t inputsPastABlock = 0;
+    size_t longestLine = 0;
+    size_t outOfMemoryRuns = 0;
+    size_t fallBacksThatFinished = 0;
+    ~Reach() {
+        std::fprintf(stderr,
+                     "line loop: %zu inputs past a block, longest line %zu bytes, %zu runs out "
+                     "of memory, %zu of them finished by one thread\n",
+                     inputsPastABlock, longestLine, outOfMemoryRuns, fallBacksThatFinished);
+    }
+} reach;
+
+// Mostly large: a chunk of a few bytes now and then, which a read of a whole block in bytes
+// this small would make cost a thousand calls.
 size_t chunk(std::minstd_rand& random, size_t size) {
-    switch (random() % 4) {
+    switch (random() % 32) {
     case 0:
         return std::min<size_t>(size, 1 + random() % 8);
     case 1:
+    case 2:
         return std::min<size_t>(size, 1 + random() % 4096);
     default:
         return 1 + random() % size;
@@ -91,7 +134,9 @@ ssize_t fakeRead(int fd, void* data, size_t size) {
 
 ssize_t fakeWrite(int fd, const void* data, size_t size) {
     if (fd == STDERR_FILENO) {
-        fakes.errors.append(static_cast<const char*>(data), size);
+        const size_t kept = std::min(size, sizeof fakes.errors - fakes.errorsSize);
+        std::copy_n(static_cast<const char*>(data), kept, fakes.errors + fakes.errorsSize);
+        fakes.errorsSize += kept;
         return size;
     }
     if (fd != fakes.output || size == 0)
@@ -131,21 +176,45 @@ struct Outcome {
     std::string errors;
 };
 
-Outcome answer(int jobs, char separator, bool chopped, uint32_t seed, size_t failAfter) {
-    fakes.chopped = chopped;
-    fakes.reads.seed(seed);
-    fakes.writes.seed(seed + 1);
-    fakes.polls.seed(seed + 2);
+struct Run {
+    int jobs;
+    bool chopped;
+    uint32_t seed;
+    size_t failAfter;
+    // The allocation that fails first, counting from 0; none when negative.
+    long failingAllocation = -1;
+    bool failForGood = false;
+};
+
+Outcome answer(char separator, const Run& run) {
+    fakes.chopped = run.chopped;
+    fakes.reads.seed(run.seed);
+    fakes.writes.seed(run.seed + 1);
+    fakes.polls.seed(run.seed + 2);
     constexpr unsigned kIdleOneIn[] = {0, 2, 64};
-    fakes.idleOneIn = kIdleOneIn[seed % 3];
+    fakes.idleOneIn = kIdleOneIn[run.seed % 3];
     fakes.written = 0;
-    fakes.failAfter = failAfter;
-    fakes.errors.clear();
+    fakes.failAfter = run.failAfter;
+    fakes.errorsSize = 0;
     if (lseek(fakes.input, 0, SEEK_SET) != 0 || ftruncate(fakes.output, 0) != 0 ||
         lseek(fakes.output, 0, SEEK_SET) != 0)
         std::abort();
-    const int status = RunLineLoop(fakes.input, fakes.output, separator, jobs);
-    Outcome outcome{status, std::string(lseek(fakes.output, 0, SEEK_END), '\0'), fakes.errors};
+    failForGood = run.failForGood;
+    allocationsFailed = 0;
+    allocationsLeft = run.failingAllocation;
+    allocationsArmed = run.failingAllocation >= 0;
+    int status;
+    try {
+        status = RunLineLoop(fakes.input, fakes.output, separator, run.jobs);
+    } catch (const std::bad_alloc&) {
+        // As the program's entry reports it.
+        allocationsArmed = false;
+        Complain("out of memory");
+        status = 1;
+    }
+    allocationsArmed = false;
+    Outcome outcome{status, std::string(lseek(fakes.output, 0, SEEK_END), '\0'),
+                    std::string(fakes.errors, fakes.errorsSize)};
     if (pread(fakes.output, outcome.output.data(), outcome.output.size(), 0) !=
         static_cast<ssize_t>(outcome.output.size()))
         std::abort();
@@ -165,19 +234,44 @@ Outcome answer(int jobs, char separator, bool chopped, uint32_t seed, size_t fai
     std::abort();
 }
 
+// The harness's own passes over the input and the output go by memchr, a step a line: a
+// loop over their bytes would be instrumented for coverage, and cost more than the run.
+size_t lfsIn(std::string_view text) {
+    size_t count = 0;
+    for (const char *at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', end - at))); ++at)
+        ++count;
+    return count;
+}
+
 // The lines the loop answers: an LF ends one, and so does the end of the input after a byte
 // that is not an LF; a byte order mark at the very start is no part of them.
 size_t linesOf(std::string_view input) {
     if (input.starts_with(kByteOrderMark))
         input.remove_prefix(kByteOrderMark.size());
-    return std::count(input.begin(), input.end(), '\n') + (!input.empty() && input.back() != '\n');
+    return lfsIn(input) + (!input.empty() && input.back() != '\n');
 }
 
-// The pieces in turn; when pastOneBlock, all of them again until the input is longer than a
-// block, so that the threads start.
-std::string inputFrom(FuzzedDataProvider& provider, bool pastOneBlock) {
+size_t longestLineOf(std::string_view input) {
+    size_t longest = 0;
+    for (const char *at = input.data(), *end = at + input.size(); at < end;) {
+        const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        const char* lineEnd = lf ? lf : end;
+        longest = std::max<size_t>(longest, lineEnd - at);
+        at = lineEnd + 1;
+    }
+    return longest;
+}
+
+// How the input goes past one block, so that the threads start.
+enum class PastABlock { No, LongLastLine, LongLineInside, Repeated };
+
+// The pieces in turn, then past a block as asked: a last line, or one in the middle, longer
+// than a block, or all of it again and again.
+std::string inputFrom(FuzzedDataProvider& provider, PastABlock past, size_t longLine) {
     std::string input;
     size_t lines = 0;
+    const size_t mostLines = past == PastABlock::Repeated ? kMostRepeatedLines : kMostLines;
     while (provider.remaining_bytes() > 0) {
         const std::string piece = provider.ConsumeRandomLengthString(512);
         const size_t pieceLines = std::count(piece.begin(), piece.end(), '\n');
@@ -186,44 +280,174 @@ std::string inputFrom(FuzzedDataProvider& provider, bool pastOneBlock) {
             continue;
         repeats = std::min(repeats, (kMostInput - input.size()) / piece.size());
         if (pieceLines > 0)
-            repeats = std::min(repeats, (kMostLines - lines) / pieceLines);
+            repeats = std::min(repeats, (mostLines - lines) / pieceLines);
         for (size_t i = 0; i < repeats; ++i)
             input += piece;
         lines += repeats * pieceLines;
     }
-    const size_t copyLines = lines;
-    for (const size_t copy = input.size();
-         pastOneBlock && copy > 0 && input.size() <= kBlock && input.size() + copy <= kMostInput &&
-         lines + copyLines <= kMostLines;
-         lines += copyLines)
-        input.append(input, 0, copy);
-    // Short lines reach the bound on lines first: a last long one takes them past the block.
-    if (pastOneBlock && input.size() <= kBlock)
-        input.append(kBlock + 1 - input.size(), 'x');
+    switch (past) {
+    case PastABlock::No:
+        break;
+    case PastABlock::LongLastLine:
+        if (input.size() <= kBlock)
+            input.append(kBlock + 1 - input.size(), 'x');
+        break;
+    case PastABlock::LongLineInside: {
+        // A field of a block and more among the lines, in the middle of the input.
+        const size_t middle = input.find('\n', input.size() / 2);
+        input.insert(middle == std::string::npos ? input.size() : middle + 1,
+                     "0\t1\t1\t0\t" + std::string(longLine, '7') + "\n");
+        break;
+    }
+    case PastABlock::Repeated: {
+        const size_t copyLines = lines;
+        for (const size_t copy = input.size();
+             copy > 0 && input.size() <= kBlock && input.size() + copy <= kMostInput &&
+             lines + copyLines <= mostLines;
+             lines += copyLines)
+            input.append(input, 0, copy);
+        // Short lines reach the bound on lines first: a last long one takes them past the
+        // block.
+        if (input.size() <= kBlock)
+            input.append(kBlock + 1 - input.size(), 'x');
+        break;
+    }
+    }
     return input;
+}
+
+// How many whole lines `output` holds, when it is a whole-line prefix of `whole`; -1 when not.
+long wholeLinesAtStartOf(const std::string& output, const std::string& whole) {
+    if (!whole.starts_with(output) || (!output.empty() && output.back() != '\n'))
+        return -1;
+    return lfsIn(output);
+}
+
+// A run whose allocations failed: the answers up to a whole one, then nothing but the report,
+// "line N: out of memory" with N the line after the answers written (a script resumes there);
+// or every answer, where the threads gave way and one thread found memory again.
+void checkOutOfMemory(int jobs, const Outcome& got, const Outcome& whole) {
+    if (got.status == 0 && got.output == whole.output && got.errors.empty()) {
+        ++reach.fallBacksThatFinished;
+        return;
+    }
+    const long answers = wholeLinesAtStartOf(got.output, whole.output);
+    long line = 0;
+    const bool lineNamed =
+        std::sscanf(got.errors.c_str(), "interpolate: line %ld: out of memory\n", &line) == 1 &&
+        got.errors == "interpolate: line " + std::to_string(line) + ": out of memory\n";
+    const bool reported = lineNamed || got.errors == "interpolate: out of memory\n";
+    if (got.status != 1 || answers < 0 || !reported || (lineNamed && line != answers + 1))
+        fail("out of memory, not a whole-line prefix and its report", jobs, got, whole);
 }
 
 } // namespace
 
+// Every allocation of the program's: the countdown set by a run makes them fail. Each form
+// of new and delete but the aligned ones is replaced, so that all of them allocate and free
+// alike, as the sanitizer checks.
+namespace {
+
+void* allocate(size_t size) {
+    if (allocationsArmed.load(std::memory_order_relaxed) && allocationsLeft.fetch_sub(1) <= 0) {
+        if (!failForGood)
+            allocationsArmed = false;
+        ++allocationsFailed;
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void* allocateOrNull(size_t size) noexcept {
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void* operator new(size_t size) {
+    return allocate(size);
+}
+void* operator new[](size_t size) {
+    return allocate(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider provider(data, size);
     const uint32_t seed = provider.ConsumeIntegral<uint32_t>();
+    constexpr int kJobs[] = {1, 2, 4, 8};
+    const int jobs = kJobs[provider.ConsumeIntegralInRange(0, 3)];
     const bool outputFails = provider.ConsumeBool();
     const size_t failAfter = provider.ConsumeIntegralInRange<size_t>(0, 4 * kMostInput);
+    // Most inputs run with all the memory they want.
+    const uint8_t memory = provider.ConsumeIntegral<uint8_t>();
+    const bool allocationsFail = memory >= 224;
+    const bool allocationsFailForGood = memory >= 240;
+    const long failingAllocation = provider.ConsumeIntegralInRange<long>(0, 255);
     const char separator = provider.ConsumeBool() ? ',' : '.';
-    const bool pastOneBlock = provider.ConsumeBool();
-    const std::string input = inputFrom(provider, pastOneBlock);
+    // Most inputs stay within a block, which costs a small part of what one past it does;
+    // the whole repeated, more lines than a block answers, costs most, and is the rarest.
+    const uint8_t pastChoice = provider.ConsumeIntegralInRange<uint8_t>(0, 63);
+    const PastABlock past = pastChoice < 48   ? PastABlock::No
+                            : pastChoice < 56 ? PastABlock::LongLastLine
+                            : pastChoice < 62 ? PastABlock::LongLineInside
+                                              : PastABlock::Repeated;
+    const size_t longLine = provider.ConsumeIntegralInRange<size_t>(kBlock - 16, 3 * kBlock);
+    const std::string input = inputFrom(provider, past, longLine);
     if (pwrite(fakes.input, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size()) ||
         ftruncate(fakes.input, input.size()) != 0)
         std::abort();
     systemCalls = {fakeRead, fakeWrite, fakePoll};
+    if (input.size() > kBlock)
+        ++reach.inputsPastABlock;
+    reach.longestLine = std::max(reach.longestLine, longestLineOf(input));
 
-    const Outcome whole = answer(1, separator, false, seed, SIZE_MAX);
-    if (whole.status != 0 || !whole.errors.empty() ||
-        static_cast<size_t>(std::count(whole.output.begin(), whole.output.end(), '\n')) !=
-            linesOf(input) ||
+    const Outcome whole = answer(separator, {1, false, seed, SIZE_MAX});
+    if (whole.status != 0 || !whole.errors.empty() || lfsIn(whole.output) != linesOf(input) ||
         (!whole.output.empty() && whole.output.back() != '\n'))
         fail("not one answer a line", 1, whole, {0, std::string(linesOf(input), '\n'), ""});
+
+    if (allocationsFail) {
+        const Outcome got = answer(separator, {jobs, true, seed + jobs, SIZE_MAX, failingAllocation,
+                                               allocationsFailForGood});
+        if (allocationsFailed > 0) {
+            ++reach.outOfMemoryRuns;
+            checkOutOfMemory(jobs, got, whole);
+            return 0;
+        }
+        if (got.status != 0 || got.output != whole.output || !got.errors.empty())
+            fail("answers differ from one thread's", jobs, got, whole);
+        return 0;
+    }
 
     Outcome expected = whole;
     if (outputFails && failAfter < whole.output.size()) {
@@ -232,12 +456,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             1, kept == std::string::npos || failAfter == 0 ? "" : whole.output.substr(0, kept + 1),
             "interpolate: write error: No space left on device\n"};
     }
-    for (const int jobs : {1, 2, 4, 8}) {
-        const Outcome got =
-            answer(jobs, separator, true, seed + jobs, outputFails ? failAfter : SIZE_MAX);
-        if (got.status != expected.status || got.output != expected.output ||
-            got.errors != expected.errors)
-            fail("answers differ from one thread's", jobs, got, expected);
-    }
+    const Outcome got =
+        answer(separator, {jobs, true, seed + jobs, outputFails ? failAfter : SIZE_MAX});
+    if (got.status != expected.status || got.output != expected.output ||
+        got.errors != expected.errors)
+        fail("answers differ from one thread's", jobs, got, expected);
     return 0;
 }

@@ -7,9 +7,12 @@
 #include "LocaleDecimalSeparator.h"
 #include "Options.h"
 #include "RequestAnswer.h"
+#include "StandardDescriptors.h"
 #include "StopSignals.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <sched.h>
 #include <string>
@@ -55,6 +58,11 @@ int processorsAvailable() {
 }
 
 int run(int argc, char** argv) {
+    StandardDescriptors standard;
+    if (!FillClosedStandardDescriptors(standard)) {
+        Complain(std::string("/dev/null: ") + std::strerror(errno));
+        return 1;
+    }
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
@@ -65,6 +73,11 @@ int run(int argc, char** argv) {
 
     const char separator = options.separator ? options.separator : LocaleDecimalSeparator();
     if (options.numbers.empty()) {
+        // As cat does: with nowhere to write, nothing is read.
+        if (standard.outputClosed) {
+            Complain(std::string("standard output: ") + std::strerror(EBADF));
+            return 1;
+        }
         StopOnSignals(STDIN_FILENO);
         const int status = RunLineLoop(STDIN_FILENO, STDOUT_FILENO, separator,
                                        options.jobs ? options.jobs : processorsAvailable());

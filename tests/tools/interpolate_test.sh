@@ -4,9 +4,9 @@
 # Usage: interpolate_test.sh COMMAND... (the program, behind an emulator in a cross build)
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
 # CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
-# under an address-space limit; SIGNAL_RUNS, the runs each stop signal gets to a file and to a
-# pipe (default 20); ROWS, a pattern of the rows' names (`co-process-jobs-4`, `signal-TERM-*`),
-# runs only the rows it matches.
+# under a limit on address space or memory; SIGNAL_RUNS, the runs each stop signal gets to a
+# file and to a pipe (default 20); ROWS, a pattern of the rows' names (`co-process-jobs-4`,
+# `signal-TERM-*`), runs only the rows it matches.
 set -uo pipefail
 tool=("$@")
 failures=0
@@ -220,8 +220,6 @@ check version-disk-full 1 $? "" "$full"
 for jobs in 1 4; do
     "${tool[@]}" -s . -j $jobs <"$scratch/three" >/dev/full 2>"$scratch/err"
     check "stdin-disk-full-jobs-$jobs" 1 $? "" "$full"
-    "${tool[@]}" -s . -j $jobs <"$scratch/three" >&- 2>"$scratch/err"
-    check "stdin-stdout-closed-jobs-$jobs" 1 $? "" "$closed"
     (
         trap '' PIPE
         yes $'0\t5\t10\t0\t100' 2>/dev/null |
@@ -233,6 +231,42 @@ for jobs in 1 4; do
 done
 "${tool[@]}" 0 5 10 0 100 >&- 2>"$scratch/err"
 check args-stdout-closed 1 $? "" "$closed"
+
+# A closed standard output or error, on ordinary input and on inputs that start the threads
+# (20 and 100 blocks of four 64 KB lines): no descriptor the program opens takes its place.
+# Standard output closed is reported as cat reports it, before anything is read (the input's
+# offset, shared with the shell, is still at 0); standard error closed changes nothing.
+line_64k=$'0\t1\t1\t0\t'$(sevens $((65536 - 9)))
+for blocks in 20 100; do
+    for ((i = 0; i < 4 * blocks; ++i)); do printf '%s\n' "$line_64k"; done >"$scratch/blocks-$blocks"
+done
+cp "$scratch/three" "$scratch/blocks-ordinary"
+for input in ordinary 20 100; do
+    "${tool[@]}" -s . -j 1 <"$scratch/blocks-$input" >"$scratch/closed-expected"
+    for jobs in 1 4 default; do
+        jobs_option=(-j "$jobs")
+        [[ $jobs == default ]] && jobs_option=()
+        if selected "stdout-closed-$input-jobs-$jobs"; then
+            { timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" >&- 2>"$scratch/err"
+              echo $? >"$scratch/status"; wc -c >"$scratch/left"; } <"$scratch/blocks-$input"
+            if [[ $(cat "$scratch/status") != 1 ||
+                $(cat "$scratch/err") != "interpolate: standard output: Bad file descriptor" ||
+                $(cat "$scratch/left") != $(wc -c <"$scratch/blocks-$input") ]]; then
+                echo "FAIL stdout-closed-$input-jobs-$jobs: status $(cat "$scratch/status")," \
+                    "stderr '$(head -c 200 "$scratch/err")', $(cat "$scratch/left") bytes left unread"
+                failures=$((failures + 1))
+            fi
+        fi
+        selected "stderr-closed-$input-jobs-$jobs" || continue
+        timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/blocks-$input" >"$scratch/out" 2>&-
+        status=$?
+        if [[ $status != 0 ]] || ! cmp -s "$scratch/closed-expected" "$scratch/out"; then
+            echo "FAIL stderr-closed-$input-jobs-$jobs: status $status, $(wc -c <"$scratch/out") bytes"
+            failures=$((failures + 1))
+        fi
+    done
+done
+rm -f "$scratch/out" "$scratch"/blocks-* "$scratch/closed-expected"
 
 # non_blocking FD COMMAND...: runs the command with descriptor FD made non-blocking.
 non_blocking() {
@@ -256,37 +290,43 @@ for jobs in 1 4; do
 done
 rm -f "$scratch/out"
 
-# A write that stops part-way through a line (a limit on the file's size, with SIGXFSZ
-# ignored, as a full disk does) leaves the file at the end of the last whole answer: 102,400
-# bytes hold 5,688 answers of 18 bytes and 16 of the next. Appended to a file, what was there
-# stays.
+# A write that stops part-way through a line (a limit on the file's size, as a full disk
+# does) leaves the file at the end of the last whole answer: 102,400 bytes hold 5,688 answers
+# of 18 bytes and 16 of the next. Appended to a file, what was there stays. With SIGXFSZ
+# ignored the failure is reported; at its default the program ends by the signal (153),
+# silently, the file taken back all the same.
 third=0.333333333333333
 yes $'0\t1\t3\t0\t1' | head -n 100000 >"$scratch/thirds"
 for jobs in 1 4 default; do
     jobs_option=(-j "$jobs")
     [[ $jobs == default ]] && jobs_option=()
-    for redirect in truncate append; do
-        selected "file-size-limit-$redirect-jobs-$jobs" || continue
-        before=""
-        [[ $redirect == append ]] && before=$'earlier line\n'
-        printf %s "$before" >"$scratch/limited"
-        (
-            trap '' XFSZ
-            ulimit -f 100
-            if [[ $redirect == append ]]; then
-                exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >>"$scratch/limited"
+    for signal in ignored default; do
+        for redirect in truncate append; do
+            selected "file-size-limit-xfsz-$signal-$redirect-jobs-$jobs" || continue
+            before=""
+            [[ $redirect == append ]] && before=$'earlier line\n'
+            printf %s "$before" >"$scratch/limited"
+            # The group keeps the shell's own note of the signal out of the log.
+            { (
+                [[ $signal == ignored ]] && trap '' XFSZ
+                ulimit -f 100
+                if [[ $redirect == append ]]; then
+                    exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >>"$scratch/limited"
+                fi
+                exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >"$scratch/limited"
+            ) 2>"$scratch/err"; } 2>/dev/null
+            got_status=$?
+            status=1 err="interpolate: write error: File too large"
+            [[ $signal == default ]] && status=153 err=""
+            { printf %s "$before"; yes $third | head -n 5688; } >"$scratch/out"
+            if [[ $got_status != "$status" || $(cat "$scratch/err") != "$err" ]] ||
+                ! cmp -s "$scratch/out" "$scratch/limited"; then
+                echo "FAIL file-size-limit-xfsz-$signal-$redirect-jobs-$jobs: status $got_status," \
+                    "stderr '$(cat "$scratch/err")', $(wc -c <"$scratch/limited") bytes ending" \
+                    "'$(tail -c 20 "$scratch/limited")'"
+                failures=$((failures + 1))
             fi
-            exec "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/thirds" >"$scratch/limited"
-        ) 2>"$scratch/err"
-        got_status=$?
-        { printf %s "$before"; yes $third | head -n 5688; } >"$scratch/out"
-        if [[ $got_status != 1 || $(cat "$scratch/err") != "interpolate: write error: File too large" ]] ||
-            ! cmp -s "$scratch/out" "$scratch/limited"; then
-            echo "FAIL file-size-limit-$redirect-jobs-$jobs: status $got_status, stderr" \
-                "'$(cat "$scratch/err")', $(wc -c <"$scratch/limited") bytes ending" \
-                "'$(tail -c 20 "$scratch/limited")'"
-            failures=$((failures + 1))
-        fi
+        done
     done
 done
 rm -f "$scratch/out"
@@ -546,6 +586,80 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     rm -f "$scratch/out" "$scratch/empty-lines" "$scratch/requests" "$scratch/field-among-short"
 fi
 
+# A memory limit on the control group kills a program that goes over it, leaving it no fall
+# back: the default jobs hold about what one thread holds (its peak in the group, within 4 MB)
+# and finish where --jobs 1 does, with its answers, in a group of 16 and of 32 MB on 5M empty
+# lines and of 8 MB on 85 MB of requests. A group is made for each run, below this script's
+# own (v1's memory controller, else v2's), which needs root and a controller the system lets
+# groups be made in; the rows are skipped otherwise.
+# memory_cgroup: makes a group, in $cgroup, with its limit's file and its peak's (empty when
+# the kernel keeps none) named in $cgroup_limit and $cgroup_peak; false, with the reason in
+# $cgroup_skip, where it cannot be made.
+memory_cgroup() {
+    local own
+    own=$(sed -n 's/^[0-9]*:\([^:]*,\)\{0,1\}memory\(,[^:]*\)\{0,1\}:\(.*\)$/\3/p' /proc/self/cgroup)
+    if [[ -n $own && -d /sys/fs/cgroup/memory$own ]]; then
+        cgroup=/sys/fs/cgroup/memory${own%/}/interpolate-test-$$
+        cgroup_limit=memory.limit_in_bytes cgroup_peak=memory.max_usage_in_bytes
+    else
+        own=$(sed -n 's/^0::\(.*\)$/\1/p' /proc/self/cgroup)
+        cgroup=/sys/fs/cgroup${own%/}/interpolate-test-$$ cgroup_limit=memory.max cgroup_peak=memory.peak
+    fi
+    if [[ -z $own ]]; then
+        cgroup_skip="no memory controller in /proc/self/cgroup"
+    elif ! mkdir "$cgroup" 2>/dev/null; then
+        cgroup_skip="cannot make a group below $own (not root, or read-only)"
+    elif [[ ! -w $cgroup/$cgroup_limit ]]; then
+        rmdir "$cgroup"
+        cgroup_skip="the memory controller is not enabled for groups below $own"
+    else
+        [[ -r $cgroup/$cgroup_peak ]] || cgroup_peak=""
+        return 0
+    fi
+    return 1
+}
+# in_cgroup INPUT MEGABYTES ARGS...: runs the program in a new group of that limit, its
+# answers compared with $scratch/cgroup-expected; sets $statuses (the program's, then 0 when
+# the answers are the same) and $peak (bytes; 0 where the kernel keeps none).
+in_cgroup() {
+    local input=$1 megabytes=$2
+    shift 2
+    memory_cgroup || return 1
+    echo $((megabytes * 1024 * 1024)) >"$cgroup/$cgroup_limit"
+    # Only the program is in the group: its input was read in outside it, and its output
+    # goes to a pipe, whose reader is outside too.
+    timeout 120 sh -c 'echo $$ >"$1/cgroup.procs" && shift && exec "$@"' sh "$cgroup" \
+        "${tool[@]}" -s . "$@" <"$scratch/$input" 2>"$scratch/err" | cmp -s - "$scratch/cgroup-expected"
+    statuses=("${PIPESTATUS[@]}")
+    peak=0
+    [[ -n $cgroup_peak ]] && peak=$(cat "$cgroup/$cgroup_peak")
+    rmdir "$cgroup"
+}
+if [[ ${ADDRESS_SPACE_ROWS:-1} != 1 ]]; then
+    echo "skipped the rows in a memory cgroup: not under sanitizers or an emulator"
+elif memory_cgroup && rmdir "$cgroup"; then
+    trap 'rmdir "$cgroup" 2>/dev/null; rm -rf "$scratch"' EXIT
+    head -c 5000000 /dev/zero | tr '\0' '\n' >"$scratch/empty-lines"
+    yes $'0\t5\t10\t0\t100.5' | head -c 85000000 >"$scratch/requests"
+    for row in empty-lines:16 empty-lines:32 requests:8; do
+        IFS=: read -r input megabytes <<<"$row"
+        selected "$input-in-a-$megabytes-mb-cgroup-jobs-default" || continue
+        "${tool[@]}" -s . -j 1 <"$scratch/$input" >"$scratch/cgroup-expected"
+        in_cgroup "$input" "$megabytes" -j 1
+        one_thread_peak=$peak
+        in_cgroup "$input" "$megabytes"
+        if [[ ${statuses[*]} != "0 0" || -s $scratch/err ]] || ((peak > one_thread_peak + 4 * 1024 * 1024)); then
+            echo "FAIL $input-in-a-$megabytes-mb-cgroup-jobs-default: status ${statuses[0]}," \
+                "answers $( ((statuses[1] == 0)) && echo equal || echo differ), peak $peak bytes" \
+                "against $one_thread_peak on one job, stderr '$(head -c 200 "$scratch/err")'"
+            failures=$((failures + 1))
+        fi
+    done
+    rm -f "$scratch/empty-lines" "$scratch/requests" "$scratch/cgroup-expected"
+else
+    echo "skipped the rows in a memory cgroup: $cgroup_skip"
+fi
+
 # Its own output as input is refused as cat refuses it: standard output the file standard
 # input reads, while input is left to read, wherever the output stands (appended, at the
 # reading point, behind it once a header is read off); before anything is read or written,
@@ -622,6 +736,36 @@ for run in 1 4 4-non-blocking 4-threads-running; do
     exec {to}>&-
     wait "$answering_PID"
 done
+
+# The threads really start: with more than a block of input and more to come, four jobs are
+# four threads besides the one that reads, while that one waits for input. The log shows how
+# many, as a build under a sanitizer that cannot start them would otherwise pass on one
+# (ThreadSanitizer adds a thread of its own, hence "at least").
+# Not under an emulator, whose own threads would be counted.
+if ((${#tool[@]} == 1)) && selected jobs-4-threads-started; then
+    yes $'0\t5\t10\t0\t100.0000000000000000' | head -n 10000 >"$scratch/bulk"
+    rm -f "$scratch/feed" "$scratch/back"
+    mkfifo "$scratch/feed" "$scratch/back"
+    "${tool[@]}" -s . -j 4 <"$scratch/feed" >"$scratch/back" 2>"$scratch/err" &
+    pid=$!
+    exec {feed}>"$scratch/feed" {back}<"$scratch/back"
+    # The 30 KB of answers fit in the pipe back, unread meanwhile.
+    cat "$scratch/bulk" >&"$feed"
+    for ((answers = 0; answers < 10000; ++answers)); do
+        read -r -t 10 answer <&"$back" && [[ $answer == 50 ]] || break
+    done
+    tasks=$(ls /proc/$pid/task | wc -l)
+    exec {feed}>&- {back}<&-
+    wait $pid
+    status=$?
+    echo "threads besides the reader with -j 4: $((tasks - 1))"
+    if ((tasks < 5 || answers != 10000)) || [[ $status != 0 || -s $scratch/err ]]; then
+        echo "FAIL jobs-4-threads-started: $((tasks - 1)) threads, $answers answers, status" \
+            "$status, stderr '$(cat "$scratch/err")'"
+        failures=$((failures + 1))
+    fi
+    rm -f "$scratch/feed" "$scratch/back"
+fi
 
 # Answers on many threads are the answers on one, in the same order, whatever the blocks.
 if [[ -n ${CLI_CASES:-} ]] && selected jobs-8-as-jobs-1; then

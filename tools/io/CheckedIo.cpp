@@ -3,6 +3,7 @@
 #include "StopSignals.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +56,8 @@ int LineOutput::write(std::string_view data) {
         const ssize_t written = writeSome(fd_, now);
         if (written < 0) {
             takeBackCutLine();
-            return -written;
+            // The limit on the file's size, its signal caught: the run ends by the signal.
+            return StopSignal() == SIGXFSZ ? kStopped : -written;
         }
         const void* lf = memrchr(now.data(), '\n', written);
         sinceLineEnd_ =

@@ -23,8 +23,8 @@ int WriteAll(int fd, std::string_view data);
 // Standard output, written so that it always ends on a whole line.
 class LineOutput {
   public:
-    // What write gives when a stop signal (StopSignals.h) came: the output ends on a whole
-    // line, and nothing more is to be written.
+    // What write gives when a stop signal (StopSignals.h) came, SIGXFSZ among them: the
+    // output ends on a whole line, and nothing more is to be written.
     static constexpr int kStopped = -1;
 
     explicit LineOutput(int fd) : fd_(fd) {}

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,13 @@ void onStopSignal(int signal) {
     errno = saved;
 }
 
+// The write that went past the limit on the file's size fails (EFBIG) once this returns; the
+// writer takes the file back to its last whole line and the run stops there.
+void onFileSizeLimit(int signal) {
+    if (stopSignal == 0)
+        stopSignal = signal;
+}
+
 } // namespace
 
 void StopOnSignals(int descriptor) {
@@ -44,6 +52,14 @@ void StopOnSignals(int descriptor) {
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
             sigaction(signal, &action, nullptr);
     }
+    // SIGXFSZ ignored leaves the write's failure to be reported as such; at its default it
+    // would end the program with the line being written cut.
+    struct sigaction before {};
+    if (sigaction(SIGXFSZ, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+        action.sa_handler = onFileSizeLimit;
+        action.sa_flags = 0;
+        sigaction(SIGXFSZ, &action, nullptr);
+    }
 }
 
 int StopSignal() {
@@ -51,12 +67,17 @@ int StopSignal() {
 }
 
 void EndBySignal(int signal) {
+    // SIGXFSZ's default action leaves a core dump too: of a program that did nothing wrong.
+    if (signal == SIGXFSZ) {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+    }
     std::signal(signal, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, signal);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     raise(signal);
-    // Not reached: the default action of the three signals ends the program.
+    // Not reached: the default action of each of these signals ends the program.
     std::_Exit(128 + signal);
 }

@@ -6,12 +6,21 @@
 
 #include <cstddef>
 
+// The fuzzer builds the loop with smaller blocks, so that its inputs go past many of them,
+// and past their lines, at a small part of the cost.
+#ifndef LINE_LOOP_BLOCK_SIZE
+#define LINE_LOOP_BLOCK_SIZE (256 * 1024)
+#endif
+#ifndef LINE_LOOP_BLOCK_LINES
+#define LINE_LOOP_BLOCK_LINES 16384
+#endif
+
 // Input is read in blocks of about this size; a line longer than that grows its block.
-constexpr size_t kBlockSize = 256 * 1024;
+constexpr size_t kBlockSize = LINE_LOOP_BLOCK_SIZE;
 
 // A block answers at most this many lines, which bounds its answers too: a block of short
 // lines (empty ones, say) would otherwise give answers many times its size.
-constexpr long kBlockLines = 16384;
+constexpr long kBlockLines = LINE_LOOP_BLOCK_LINES;
 
 // Its bytes are held in pages mapped for it alone, which grow by remapping, never copied
 // nor held twice, for a long line, and report running out instead of throwing.

@@ -2,6 +2,7 @@
 
 #include "AddressSpace.h"
 #include "BlockReader.h"
+#include "CgroupMemoryLimit.h"
 #include "Complaints.h"
 #include "Workers.h"
 
@@ -24,10 +25,20 @@ constexpr size_t kMostBlocks = 40;
 // of about sixty bytes a line.
 constexpr size_t kBlockCost = 2 * kBlockSize + kBlockLines * 64;
 
+// The jobs whose ring, a block in hand and one waiting each and two more, fits in share.
+uint64_t jobsWhoseRingFits(uint64_t share) {
+    const uint64_t blocks = share / kBlockCost;
+    return blocks > 2 ? (blocks - 2) / 2 : 1;
+}
+
 } // namespace
 
 ThreadPlan PlanThreads(int jobs) {
-    const size_t budget = std::min(kInFlightBudget, AddressSpaceLeft() / 4);
+    const uint64_t groupShare = CgroupMemoryLimit() / 4;
+    const size_t budget = std::min<uint64_t>({kInFlightBudget, AddressSpaceLeft() / 4, groupShare});
+    // Over the group's limit the program is killed, with nothing given up first: there the
+    // threads are only as many as the blocks they would hold at once leave room for.
+    jobs = static_cast<int>(std::min<uint64_t>(jobs, jobsWhoseRingFits(groupShare)));
     const size_t affordable = std::min(budget / kBlockCost, kMostBlocks);
     if (jobs == 1 || affordable < 3)
         return {0, 2, budget};

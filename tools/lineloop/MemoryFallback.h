@@ -22,7 +22,11 @@ struct ThreadPlan {
 // threads do without the rest. One job answers on the thread that reads and writes, between
 // the two, with a ring of two blocks. Under a limit on address space the threads take at
 // most a quarter of what it leaves, so that where one thread finishes, they start few or
-// none, and what they hold is given up all the same should memory run short.
+// none, and what they hold is given up all the same should memory run short. Under a memory
+// limit on the control group they take at most a quarter of it, and fewer jobs answer, down
+// to one, where the blocks they would keep at once would take more: going over the limit
+// kills the program, which leaves nothing to fall back from, so the rest is left to the
+// program itself and to whatever else runs in the group.
 ThreadPlan PlanThreads(int jobs);
 
 class MemoryFallback {

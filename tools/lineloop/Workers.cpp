@@ -16,10 +16,24 @@
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+#define THREADS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define THREADS_SANITIZED 1
+#endif
+#endif
+
+#ifdef THREADS_SANITIZED
+// ThreadSanitizer keeps its own records on each thread's stack, and refuses to start a
+// thread whose stack is below about 900 KB: the threads would silently never run.
+constexpr size_t kStackSize = 2 * 1024 * 1024;
+#else
 // A worker answers one line at a time with a few kilobytes of stack (the line's bytes and
 // its answer are on the heap); this leaves room to spare at a small part of the usual 8 MB,
 // so that under a limit on address space the threads cost little of it.
 constexpr size_t kStackSize = 256 * 1024;
+#endif
 
 } // namespace
 
