@@ -1,19 +1,11 @@
-#include "FontConfigurationAhead.h"
-#include "PlatformStart.h"
+#include "PlatformSession.h"
 #include "Startup.h"
 #include "TApplication.h"
-#include "WaylandExit.h"
-#include "WindowSystem.h"
 
 int main(int argc, char* argv[]) {
-    ChooseWindowSystem(argc, argv);
-    FontConfigurationAhead fonts;
-    PlatformStart start;
+    PlatformSession platform(argc, argv);
     TApplication application(argc, argv);
-    start.started();
-    fonts.waited();
+    platform.started();
     SetUpApplication(application);
-    const int code = application.Run();
-    EndNowOnWayland(code);
-    return code;
+    return platform.ended(application.Run());
 }

@@ -8,12 +8,8 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QPointer>
-#include <private/qspiaccessiblebridge_p.h>
 
 namespace {
-
-// Where the bridge serves every accessible object, each at a path ending in its id.
-const QString kAccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 
 enum class Asks { Nothing, Input, Edit };
 
@@ -34,10 +30,8 @@ bool refused(const QDBusMessage& message) {
     const Asks asks = asked(message);
     if (asks == Asks::Nothing)
         return false;
-    bool isId = false;
-    const QAccessible::Id id = message.path().section(u'/', -1).toUInt(&isId);
     const auto* field =
-        isId ? dynamic_cast<TEditAccessible*>(QAccessible::accessibleInterface(id)) : nullptr;
+        dynamic_cast<TEditAccessible*>(QtAccessibilityBridge::accessibleAt(message.path()));
     return field && !(asks == Asks::Edit ? field->editable() : field->takesInput());
 }
 
@@ -77,23 +71,21 @@ class Installer : public QObject, public QAccessible::ActivationObserver {
 
   private:
     void install() {
-        QSpiAccessibleBridge* bridge = QtAccessibilityBridge();
+        const QtAccessibilityBridge bridge;
         if (installed_ || !bridge)
             return;
-        QDBusVirtualObject* qt = nullptr;
-        for (QObject* child : bridge->children()) {
-            if (qstrcmp(child->metaObject()->className(), "AtSpiAdaptor") == 0)
-                qt = qobject_cast<QDBusVirtualObject*>(child);
-        }
+        QDBusVirtualObject* qt = bridge.adaptor();
         if (!qt)
             return;
-        QDBusConnection bus = bridge->dBusConnection();
-        bus.unregisterObject(kAccessiblePath);
-        installed_ = bus.registerVirtualObject(kAccessiblePath, new RefusingAdaptor(qt, bridge),
+        QDBusConnection bus = bridge.connection();
+        bus.unregisterObject(QtAccessibilityBridge::kAdaptorPath);
+        installed_ = bus.registerVirtualObject(QtAccessibilityBridge::kAdaptorPath,
+                                               new RefusingAdaptor(qt, bridge.object()),
                                                QDBusConnection::SubPath);
         // Should the bus refuse the stand-in, the bridge's own object goes back in its place.
         if (!installed_)
-            bus.registerVirtualObject(kAccessiblePath, qt, QDBusConnection::SubPath);
+            bus.registerVirtualObject(QtAccessibilityBridge::kAdaptorPath, qt,
+                                      QDBusConnection::SubPath);
     }
 
     bool installed_ = false;

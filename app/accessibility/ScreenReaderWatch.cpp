@@ -6,8 +6,6 @@
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QMetaObject>
-#include <private/qobject_p_p.h>
-#include <private/qspiaccessiblebridge_p.h>
 
 namespace {
 
@@ -15,23 +13,6 @@ const QString kBusService = QStringLiteral("org.a11y.Bus");
 const QString kBusPath = QStringLiteral("/org/a11y/bus");
 const QString kStatus = QStringLiteral("org.a11y.Status");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
-// The object in which Qt's accessibility bridge watches the accessibility bus: its slot
-// serviceRegistered reads the status and, when it changes, connects to the bus and turns the
-// bridge on or off, telling it through the bridge's slot enabledChanged. Qt names it nowhere,
-// nor keeps it as the bridge's child; it is found as the sender connected to that slot. In a
-// Qt without it nothing is found, and nothing done.
-QObject* qtBusWatch(QObject* bridge) {
-    const QObjectPrivate::ConnectionData* connections =
-        QObjectPrivate::get(bridge)->connections.loadRelaxed();
-    for (auto* c = connections ? connections->senders : nullptr; c; c = c->next) {
-        QObject* sender = c->sender;
-        if (sender && qstrcmp(sender->metaObject()->className(), "DBusConnection") == 0 &&
-            sender->metaObject()->indexOfSlot("serviceRegistered()") >= 0)
-            return sender;
-    }
-    return nullptr;
-}
 
 // Whether assistive technology is wanted, as Qt works it out: the status read now (without
 // starting the bus), or Qt told to join whatever it says.
@@ -91,16 +72,14 @@ void ScreenReaderWatch::askQtAgain() {
 }
 
 void ScreenReaderWatch::joinAsQtWould() {
-    QSpiAccessibleBridge* bridge = QtAccessibilityBridge();
-    QObject* watch = bridge ? qtBusWatch(bridge) : nullptr;
-    if (!watch)
+    const QtAccessibilityBridge bridge;
+    if (!bridge || !bridge.rereadStatus())
         return;
-    QMetaObject::invokeMethod(watch, "serviceRegistered", Qt::DirectConnection);
     // Where the session names the accessibility bus on the X root window, as a desktop's
     // log-in does, Qt connects to that bus as it starts and counts itself on, but tells its
     // bridge so before the bridge listens: the bridge stays off, and a reread status that is
     // on finds nothing changed. The bridge is then told here, once the bus is connected.
-    if (bridge->dBusConnection().isConnected() && !QAccessible::isActive() &&
+    if (bridge.connection().isConnected() && !QAccessible::isActive() &&
         wanted(QDBusConnection::sessionBus()))
-        bridge->enabledChanged(true);
+        bridge.enable();
 }

@@ -3,6 +3,7 @@
 #include "BoxTextAccessibility.h"
 #include "LongTextView.h"
 #include "MessageText.h"
+#include "QtMessageBoxParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,12 +87,13 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
     const QString shown = whole ? text : shortened(text);
     // The box's text is what assistive technology reads as the box's own.
     box.setText(shown);
+    const QtMessageBoxParts qt(box);
     if (!whole) {
         // Qt's details button and the place it shows and hides; the text is shown by a view
         // that lays out only what is in view, since Qt's text widgets take seconds to lay out
         // millions of characters.
         box.setDetailedText(QStringLiteral(" "));
-        if (QTextEdit* qtDetails = box.findChild<QTextEdit*>()) {
+        if (QTextEdit* qtDetails = qt.details()) {
             auto* details = new LongTextView(text, qtDetails->parentWidget());
             details->setFixedHeight(qtDetails->maximumHeight());
             details->setFocusPolicy(Qt::TabFocus);
@@ -102,9 +104,9 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
     // Qt's label wraps only between words, and cuts a word wider than itself at its edge: the
     // message is shown by a text of the box's own in its place. Qt lays the box out anew on
     // setting its details, so the label is replaced after.
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QLabel* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    QGridLayout* grid = qt.grid();
+    QLabel* label = qt.label();
+    const QLabel* icon = qt.icon();
     if (grid && label && icon) {
         auto* message = new MessageText(shown, &box);
         delete grid->replaceWidget(label, message);

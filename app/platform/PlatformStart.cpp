@@ -1,15 +1,16 @@
 #include "PlatformStart.h"
 
-#include <QGuiApplication>
-#include <QRegularExpression>
-
 #include <cstdlib>
 #include <mutex>
 #include <unistd.h>
 
 namespace {
 
+// What message() reads, changed only under its lock: Qt's threads may say something while
+// the watch begins or ends.
+std::mutex watchLock;
 PlatformStart* watched = nullptr;
+QtMessageHandler previous = nullptr;
 
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype written = 0;
@@ -28,8 +29,7 @@ bool unset(const char* variable) {
 
 } // namespace
 
-PlatformStart::PlatformStart() {
-    watched = this;
+PlatformStart::PlatformStart(int argc, const char* const* argv) : probe_(argc, argv) {
     watching_ = true;
     // Held in a file rather than a pipe, which would stop the program once full.
     std::fflush(stderr);
@@ -43,7 +43,9 @@ PlatformStart::PlatformStart() {
             std::fclose(held_);
         held_ = nullptr;
     }
-    previous_ = qInstallMessageHandler(&PlatformStart::message);
+    const std::lock_guard<std::mutex> lock(watchLock);
+    watched = this;
+    previous = qInstallMessageHandler(&PlatformStart::message);
 }
 
 PlatformStart::~PlatformStart() {
@@ -58,8 +60,11 @@ void PlatformStart::release() {
     if (!watching_)
         return;
     watching_ = false;
-    qInstallMessageHandler(previous_);
-    watched = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(watchLock);
+        qInstallMessageHandler(previous);
+        watched = nullptr;
+    }
     if (!held_)
         return;
     std::fflush(stderr);
@@ -80,47 +85,27 @@ void PlatformStart::release() {
 
 void PlatformStart::message(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
-    // Installed only while an object watches; Qt's threads may say something meanwhile.
-    static std::mutex oneAtATime;
-    const std::lock_guard<std::mutex> lock(oneAtATime);
-    PlatformStart* start = watched;
-    if (type == QtFatalMsg) {
-        // While the application object starts, only a platform ends the program: Qt, when none
-        // would start, or the one that did, when it finds nothing to show windows on.
-        if (!text.contains(QLatin1String("no Qt platform plugin"))) {
-            start->reasons_ << text.trimmed();
-            const QString name = QGuiApplication::platformName();
-            start->tried_ << (name.isEmpty() ? QStringLiteral("the platform") : name) +
-                                 QStringLiteral(": ") + start->reasons_.join(QStringLiteral(", "));
-        }
-        start->failed();
-    }
-    // Qt names each platform it gave up on after the messages that say why.
-    static const QRegularExpression gaveUp(
-        QStringLiteral(R"re(^Could not (load|find) the Qt platform plugin "([^"]*)")re"));
-    const QRegularExpressionMatch match = gaveUp.match(text);
-    if (match.hasMatch()) {
-        const QString why = match.captured(1) == QLatin1String("find")
-                                ? QStringLiteral("no such platform plugin")
-                                : start->reasons_.join(QStringLiteral(", "));
-        start->tried_ << match.captured(2) +
-                             (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
-        start->reasons_.clear();
-    } else if (type != QtDebugMsg && type != QtInfoMsg &&
-               !text.startsWith(QLatin1String("QStandardPaths: "))) {
-        // Warnings about the runtime folder say nothing of the display.
-        start->reasons_ << text.trimmed();
-    }
+    const std::lock_guard<std::mutex> lock(watchLock);
+    // While the application object starts, only a platform ends the program: Qt, when none
+    // would start, or the one that did, when it finds nothing to show windows on.
+    if (type == QtFatalMsg && watched)
+        watched->failed();
     // Qt's own handler, which writes to standard error, held back until the platform starts.
-    start->previous_(type, context, text);
+    // A message that came as the watch ended goes there too.
+    previous(type, context, text);
 }
 
 void PlatformStart::failed() const {
     QString line = QStringLiteral("interpolation: cannot open a display: ");
     if (unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
         line += QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set; ");
-    line += QStringLiteral("tried ") +
-            (tried_.isEmpty() ? QStringLiteral("no platform") : tried_.join(QStringLiteral("; ")));
+    QStringList tried;
+    for (const QString& platform : probe_.platforms()) {
+        const QString why = probe_.whyNot(platform);
+        tried << platform + QStringLiteral(": ") +
+                     (why.isEmpty() ? QStringLiteral("could not start") : why);
+    }
+    line += QStringLiteral("tried ") + tried.join(QStringLiteral("; "));
     const int fd = standardError_ >= 0 ? standardError_ : STDERR_FILENO;
     (void)writeAll(fd, line.toLocal8Bit() + '\n');
     std::_Exit(1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "PlatformProbe.h"
+
 #include <QtGlobal>
 
 #include <cstdio>
@@ -9,14 +9,15 @@
 // The start of the window system, watched. Qt ends a program whose window system cannot
 // start (no display, a platform plugin that is missing or cannot connect) by aborting, after
 // a text that tells the user to reinstall it. From the construction of this object until
-// started(), the program's standard error is held back and Qt's messages are read: should no
-// platform start, or the one that started end the program finding nothing to show windows
-// on, the program writes one line, "interpolation: cannot open a display: ...", naming the
-// platforms tried and why each failed, and exits with status 1; once one has started, what was
-// held back is written as it came.
+// started(), the program's standard error is held back and Qt's messages are watched for the
+// fatal one, whatever its words: should no platform start, or the one that started end the
+// program finding nothing to show windows on, the program writes one line, "interpolation:
+// cannot open a display: ...", naming the platforms asked for and why each cannot start
+// (PlatformProbe.h), and exits with status 1; once one has started, what was held back is
+// written as it came.
 class PlatformStart {
   public:
-    PlatformStart();
+    PlatformStart(int argc, const char* const* argv);
     ~PlatformStart();
 
     PlatformStart(const PlatformStart&) = delete;
@@ -29,11 +30,8 @@ class PlatformStart {
     [[noreturn]] void failed() const;
     void release();
 
-    QtMessageHandler previous_ = nullptr;
+    PlatformProbe probe_;
     std::FILE* held_ = nullptr;
     int standardError_ = -1;
-    // What Qt said of the platforms it tried, in its order: "name: why" each.
-    QStringList tried_;
-    QStringList reasons_;
     bool watching_ = false;
 };

@@ -9,6 +9,7 @@
 #include "ErrorBox.h"
 #include "LongTextView.h"
 #include "MessageText.h"
+#include "PlatformStart.h"
 #include "Startup.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -31,7 +32,10 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include <csignal>
 
@@ -755,6 +759,29 @@ class ApplicationTest : public QObject {
         program.terminate();
         QVERIFY(program.waitForFinished(30'000));
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // Qt's threads may say something as the start's watch begins or ends: each message goes
+    // to the handler in place before, none to a watch that has gone or not yet begun.
+    void messagesOfOtherThreadsWhileWatched() {
+        static std::atomic<int> heard = 0;
+        const QtMessageHandler suite = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) { ++heard; });
+        std::atomic<bool> done = false;
+        std::vector<std::thread> speakers;
+        for (int i = 0; i < 2; ++i)
+            speakers.emplace_back([&done] {
+                while (!done)
+                    qDebug("said while watched");
+            });
+        const char* const arguments[] = {"interpolation"};
+        for (int i = 0; i < 20000; ++i)
+            PlatformStart(1, arguments).started();
+        done = true;
+        for (std::thread& speaker : speakers)
+            speaker.join();
+        qInstallMessageHandler(suite);
+        QVERIFY(heard > 0);
     }
 
     // These end the message loop, so they come last.
