@@ -130,6 +130,12 @@ mkdir -p "$FIGURES"
 cat >"$FIGURES/big_field" <<'SAMPLES'
 paste_peak 151
 paste_stays 59.5
+drop_peak 149
+drop_stays 60.5
+input_method_peak 150
+input_method_stays 1
+assistive_peak 1
+assistive_stays 61
 idle 0.5
 idle 1.5
 idle 2.5
@@ -144,6 +150,10 @@ SAMPLES
 out=$(in_comma_locale "$bench/bigfield.sh" --runs 1 --characters 100 "$build" 2>&1)
 expect_line "$out" "a paste of the field's text, peak resident memory of the program, MB: 151.000 (budget: at most 150)  OVER BUDGET"
 expect_line "$out" "a paste of the field's text, resident memory left above the window before it, MB: 59.500 (budget: at most 60)  ok"
+expect_line "$out" "a drop of the field's text, peak resident memory of the program, MB: 149.000 (budget: at most 150)  ok"
+expect_line "$out" "a drop of the field's text, resident memory left above the window before it, MB: 60.500 (budget: at most 60)  OVER BUDGET"
+expect_line "$out" "the field's text from an input method, peak resident memory of the program, MB: 150.000 (budget: at most 150)  ok"
+expect_line "$out" "the field's text inserted by assistive technology, resident memory left above the window before it, MB: 61.000 (budget: at most 60)  OVER BUDGET"
 expect_line "$out" "idle with the field focused, processor ms per second: 1.500 (budget: at most 1)  OVER BUDGET"
 expect_line "$out" "a typed key until the field is repainted, ms: 99.000 (budget: at most 100)  ok"
 expect_line "$out" "a click in the field until it is repainted, ms: 101.000 (budget: at most 100)  OVER BUDGET"
