@@ -239,12 +239,11 @@ void TForm::dispatchClick(TButton* sender) {
 void TForm::fitFrame() {
     if (!framePending_)
         return;
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (outer == inner)
+    const QMargins frame = WindowManagerFrame(this);
+    if (frame.isNull())
         return;
     framePending_ = false;
-    resize(designFrame_.size() - (outer.size() - inner.size()));
+    resize(designFrame_.size().shrunkBy(frame));
     move(designFrame_.topLeft());
 }
 
