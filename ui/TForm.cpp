@@ -112,6 +112,8 @@ void TForm::Loaded() {
     // caption bar round the title.
     ensurePolished();
     collectTabOrder();
+    for (TButton* button : ClientArea()->findChildren<TButton*>())
+        button->TakeHandlerFrom(this);
 
     QSize extent;
     for (QWidget* control : ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
