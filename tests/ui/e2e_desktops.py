@@ -26,12 +26,11 @@ out, and every wait is bounded.
 import re
 import signal
 import subprocess
-import threading
 
-from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
-                             caught_signals, children, client_window, control, find,
-                             frame_extents, geometry, has_state, main, motif_hint, outer_frame,
-                             settle_keyboard, wait_for, xprop)
+from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, StateWatch,
+                             accessible_application, caught_signals, children, client_window,
+                             control, find, frame_extents, geometry, has_state, main, motif_hint,
+                             outer_frame, settle_keyboard, wait_for, xprop)
 
 FRAME = (402, 375, 400, 280)
 WINDOW_MANAGERS = ("openbox", "metacity", "xfwm4", "mutter", "kwin_x11")
@@ -166,34 +165,6 @@ def drag(start, by, arrived, late=None):
         return wait_for(f"a drag from {start} by {by}", moved)
     finally:
         run("xdotool", "mouseup", "1")
-
-
-class StateWatch:
-    """The window's _NET_WM_STATE as the X server reports each change, from `xprop -spy`."""
-
-    def __init__(self, window):
-        self.states = []
-        self.spy = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_STATE"],
-                                    stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                                    text=True)
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.spy.stdout:
-            self.states.append(set(line.split("=", 1)[-1].replace(",", " ").split()))
-
-    def left(self, since, state):
-        """Whether, after the first `since` reports, the window went into a state whose name
-        holds `state` and then out of it again."""
-        later = self.states[since:]
-        entered = next((i for i, names in enumerate(later)
-                        if any(state in name for name in names)), None)
-        return entered is not None and any(not any(state in name for name in names)
-                                           for names in later[entered + 1:])
-
-    def close(self):
-        self.spy.kill()
-        self.spy.wait(timeout=WAIT)
 
 
 def minimum_size(window):

@@ -5,7 +5,9 @@ folder of its own, with XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY se
 
 With an X server at hand the program runs on X11 (its platform plugin is xcb), and its window
 is found on XWayland's display, 400x280, with the hint for no decoration and no frame of
-weston's round it; weston's own X11 window manager places it, not the program. With
+weston's round it; weston's own X11 window manager places it, not the program; maximized by
+request there, in both directions or in one, it leaves the state at once, 400x280 again, and
+resized by request it takes the size asked for, weston's margins no frame of its. With
 QT_QPA_PLATFORM=wayland (where the window shows 400x280 in a buffer of that size), with no
 DISPLAY, and with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run
 ends with SIGTERM and status 0, and prints nothing on standard error but, in the first native
@@ -25,9 +27,9 @@ import subprocess
 import sys
 import tempfile
 
-from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, caught_signals,
-                             end_group, end_process, geometry, motif_hint, outer_frame, reported,
-                             wait_for, xprop)
+from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, StateWatch,
+                             caught_signals, end_group, end_process, geometry, motif_hint,
+                             outer_frame, reported, wait_for, xprop)
 
 SOCKET = "interpolation-wayland"
 MUTTER_SOCKET = "interpolation-mutter"
@@ -120,6 +122,34 @@ def end_with_sigterm(app, what, expected=()):
         raise Failure(f"{what}: SIGTERM ended the program with {code}, not 0")
 
 
+def left_maximized(display, window):
+    """Weston's window manager maximizes the window on request, in both directions or in one;
+    each time the window leaves the state at once, back to 400x280 in weston's margins."""
+    watch = StateWatch(window, display)
+    try:
+        wait_for("the window's state reported", lambda: watch.states)
+        for directions in ("maximized_vert,maximized_horz", "maximized_vert", "maximized_horz"):
+            since = len(watch.states)
+            subprocess.run(["wmctrl", "-i", "-r", window, "-b", f"add,{directions}"],
+                           env=dict(os.environ, DISPLAY=display), timeout=WAIT, check=True,
+                           capture_output=True)
+            wait_for(f"a request of {directions} to maximize the window and the window to "
+                     "leave it", lambda: watch.left(since, "MAXIMIZED"))
+            wait_for(f"the window {SIZE[0]}x{SIZE[1]} again after {directions}",
+                     lambda: size(display, window) == SIZE and not any(
+                         "MAXIMIZED" in name for name in watch.states[-1]))
+    finally:
+        watch.close()
+    # Whenever the window is resized, by a maximize or a request, weston's margins are no frame
+    # to take off the designed size.
+    for wanted in ((SIZE[0] + 20, SIZE[1] + 20), SIZE):
+        subprocess.run(["wmctrl", "-i", "-r", window, "-e", f"0,-1,-1,{wanted[0]},{wanted[1]}"],
+                       env=dict(os.environ, DISPLAY=display), timeout=WAIT, check=True,
+                       capture_output=True)
+        wait_for(f"the window {wanted[0]}x{wanted[1]} as asked",
+                 lambda: size(display, window) == wanted)
+
+
 def drive(program, scratch, display, started):
     """Runs the four cases; every program it starts goes into `started`."""
     session = {key: value for key, value in os.environ.items()
@@ -157,6 +187,7 @@ def drive(program, scratch, display, started):
     except Failure:
         raise Failure(f"weston frames the window: margins {margins[0]} (left, top, right, "
                       "bottom)") from None
+    left_maximized(display, window)
     end_with_sigterm(app, "on XWayland")
     print(f"wayland: an X11 client on XWayland's {display}, {SIZE[0]}x{SIZE[1]}, hint {hints}")
 
