@@ -15,7 +15,7 @@ namespace {
 // Where the bridge serves every accessible object, each at a path ending in its id.
 const QString kAccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 
-enum class Asks { Nothing, Input, Edit };
+enum class Asks { Nothing, Input, Edit, Press };
 
 Asks asked(const QDBusMessage& message) {
     const QString member = message.member();
@@ -27,6 +27,9 @@ Asks asked(const QDBusMessage& message) {
         QStringList{"SetCaretOffset", "AddSelection", "RemoveSelection", "SetSelection"}.contains(
             member))
         return Asks::Input;
+    if (message.interface() == QLatin1String("org.a11y.atspi.Action") &&
+        member == QLatin1String("DoAction"))
+        return Asks::Press;
     return Asks::Nothing;
 }
 
@@ -36,8 +39,12 @@ bool refused(const QDBusMessage& message) {
         return false;
     bool isId = false;
     const QAccessible::Id id = message.path().section(u'/', -1).toUInt(&isId);
-    const auto* field =
-        isId ? dynamic_cast<TEditAccessible*>(QAccessible::accessibleInterface(id)) : nullptr;
+    QAccessibleInterface* control = isId ? QAccessible::accessibleInterface(id) : nullptr;
+    // A control that is not enabled offers the bridge no action, and the bridge answers a
+    // press of it as it answers for a control that is gone.
+    if (asks == Asks::Press)
+        return control && control->isValid() && control->state().disabled;
+    const auto* field = dynamic_cast<TEditAccessible*>(control);
     return field && !(asks == Asks::Edit ? field->editable() : field->takesInput());
 }
 
