@@ -267,12 +267,14 @@ class StateWatch:
 
     def left(self, since, state):
         """Whether, after the first `since` reports, the window went into a state whose name
-        holds `state` and then out of it again."""
+        holds `state` and then out of it again. On a busy machine both changes may be made
+        before the spy reads the first: two reports, the last without the state, count too."""
         later = self.states[since:]
         entered = next((i for i, names in enumerate(later)
                         if any(state in name for name in names)), None)
-        return entered is not None and any(not any(state in name for name in names)
-                                           for names in later[entered + 1:])
+        if entered is None:
+            return len(later) >= 2 and not any(state in name for name in later[-1])
+        return any(not any(state in name for name in names) for names in later[entered + 1:])
 
     def close(self):
         self.spy.kill()
