@@ -3,10 +3,12 @@
 #include "TApplication.h"
 #include "TerminationSignals.h"
 #include "Unit1.h"
+#include "WaylandExit.h"
 
 void SetUpApplication(TApplication& application) {
     application.SetTitle(QStringLiteral("Интерполяция"));
     application.CreateForm(Form1);
+    EndAtCloseOnWayland(Form1);
     // Closing the main window also closes an error box that is up, since the box belongs to
     // it, and so ends the box's loop before the main one. The main loop is then told to stop
     // outright, so that log-off ends it whatever Qt makes of the window's closing.

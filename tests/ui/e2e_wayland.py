@@ -13,15 +13,16 @@ DISPLAY, and with a DISPLAY whose X server is gone, it runs as a native Wayland 
 ends with SIGTERM and status 0, and prints nothing on standard error but, in the first native
 case, Qt's protocol trace and, in the last, Qt's report of the X server it could not reach.
 
-Natively under weston, SIGTERM, SIGHUP and SIGINT each end it with 0 and print nothing but
-Qt's protocol trace (weston's headless back end takes no input).
+Natively under weston, SIGTERM, SIGHUP and SIGINT each end it with 0, print nothing but Qt's
+protocol trace and leave the window up to the end (weston's headless back end takes no input).
 
 Then natively under GNOME's mutter, as a headless Wayland display server without XWayland on a
 session bus of its own, whose remote-desktop service gives the test a keyboard: Super+Up
 maximizes the window, and the window unsets the state at once and shows 400x280 again. Started
 afresh each time, after nothing and after Super+Up maximized it and it left the state, SIGTERM,
 SIGHUP, SIGINT, Alt+F4 and Выход (pressed from the keyboard) each end it with 0, printing
-nothing but the trace: neither the end nor the state's leaving releases a Wayland object twice.
+nothing but the trace, and with its window still up (the trace destroys no surface): Qt's
+client is not asked to take a window down, where it may release a Wayland object twice.
 These ends are run ROUNDS times (by default once).
 Every process it starts is ended on the way out, and every wait is bounded.
 """
@@ -406,10 +407,16 @@ def end_one(program, scratch, started, env, server, state, how, address):
             maximize_and_leave(app, keyboard.press if keyboard else
                                lambda *chords: press_keys(address, *chords))
         if keyboard:
-            wait_for("the window to have the keyboard",
-                     lambda: traced(app, r"wl_keyboard@\d+\.enter\("))
-        ended_by(app, f"natively under {server}, after {state}", how, (PROTOCOL_TRACE,),
-                 keyboard)
+            # Active, the window draws its caption anew, with the focus already in X1.
+            wait_for("the window to have the keyboard and to show itself active",
+                     lambda: traced(app, r"wl_keyboard@\d+\.enter\((?s:.*) -> wl_surface@\d+"
+                                         r"\.commit\(\)"))
+        what = f"natively under {server}, after {state}"
+        ended_by(app, what, how, (PROTOCOL_TRACE,), keyboard)
+        # Ended with its window still up: Qt's client may release an object twice taking the
+        # window's surface down.
+        if traced(app, r" -> (xdg_toplevel|wl_surface)@\d+\.destroy\(\)"):
+            raise Failure(f"{what}: {how} took the window down before the program ended")
         started.remove(app)
     finally:
         if keyboard:
