@@ -47,6 +47,8 @@ PROTOCOL_TRACE = r"\[ *\d+\.\d+\] .*"
 SIZE = (400, 280)
 # The ways the program is ended natively, and what the window goes through first.
 SIGNALS = ("SIGTERM", "SIGHUP", "SIGINT")
+# A Shift held, in a Wayland client's protocol trace.
+SHIFT_HEARD = r"wl_keyboard@\d+\.modifiers\(\d+, 1, 0, 0, 0\)"
 KEYS = ("Alt+F4", "Выход")
 STATES = ("none", "maximized and left")
 GONE_DISPLAY = ":4093"  # no X server is expected to listen there
@@ -377,9 +379,13 @@ def shown_natively(program, scratch, started, env, name):
     return app
 
 
-def traced(app, pattern):
+def log_of(app):
     with open(app.log, errors="replace") as trace:
-        return re.search(pattern, trace.read()) is not None
+        return trace.read()
+
+
+def traced(app, pattern):
+    return re.search(pattern, log_of(app)) is not None
 
 
 def maximize_and_leave(app, press):
@@ -411,6 +417,12 @@ def end_one(program, scratch, started, env, server, state, how, address):
             wait_for("the window to have the keyboard and to show itself active",
                      lambda: traced(app, r"wl_keyboard@\d+\.enter\((?s:.*) -> wl_surface@\d+"
                                          r"\.commit\(\)"))
+            # A Shift that reaches the window: mutter has let go of any key of its own binding
+            # (Super+Up), and the keys that follow go to the window.
+            shifts = len(re.findall(SHIFT_HEARD, log_of(app)))
+            keyboard.press((SHIFT,))
+            wait_for("a Shift to reach the window",
+                     lambda: len(re.findall(SHIFT_HEARD, log_of(app))) > shifts)
         what = f"natively under {server}, after {state}"
         ended_by(app, what, how, (PROTOCOL_TRACE,), keyboard)
         # Ended with its window still up: Qt's client may release an object twice taking the
