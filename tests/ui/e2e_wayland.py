@@ -325,6 +325,10 @@ class Keyboard:
         return self
 
     def __exit__(self, *exception):
+        self.close()
+
+    def close(self):
+        """Ends the session, and the keyboard with it."""
         try:
             self.call(self.session, ".Session", "Stop")
         finally:
@@ -432,7 +436,7 @@ def end_one(program, scratch, started, env, server, state, how, address):
         started.remove(app)
     finally:
         if keyboard:
-            keyboard.__exit__(None, None, None)
+            keyboard.close()
 
 
 def check_ends(program, scratch, started, env, server, ways, states, rounds, address=None):
