@@ -138,10 +138,10 @@ def ended_by(app, what, how, expected=(), keyboard=None):
         code = app.wait(timeout=WAIT)
     except subprocess.TimeoutExpired:
         end_process(app.process)
-        with open(app.log, errors="replace") as stderr:
-            printed = stderr.read()[-4000:]
-        raise Failure(f"{what}: {how} did not end the program; it printed:\n{printed}") \
-            from None
+        printed = log_of(app)
+        keys = len(re.findall(r"wl_keyboard@\d+\.key\(", printed))
+        raise Failure(f"{what}: {how} did not end the program, which heard {keys} key events in "
+                      f"all; it printed last:\n{printed[-2000:]}") from None
     if code != 0:
         app.tell()
         raise Failure(f"{what}: {how} ended the program with {code}, not 0")
