@@ -373,9 +373,10 @@ def native_session(scratch, socket):
     return env
 
 
-def shown_natively(program, scratch, started, env, name):
-    """The program started with `env`, once it has shown its window 400x280."""
-    app = Program(scratch, [program], env, name)
+def shown_natively(program, scratch, started, env, name, prefix=()):
+    """The program started with `env` (after the command `prefix`), once it has shown its
+    window 400x280."""
+    app = Program(scratch, [*prefix, program], env, name)
     started.append(app)
     shown = wait_for(f"the window's first buffer ({name})", lambda: shown_size(app.log))
     if shown != (SIZE, SIZE):
@@ -412,7 +413,9 @@ def end_one(program, scratch, started, env, server, state, how, address):
     keys on a keyboard there from before the window until the end."""
     keyboard = Keyboard(address) if not how.startswith("SIG") else None
     try:
-        app = shown_natively(program, scratch, started, env, "native-end")
+        # SIGINT comes to the program by default even when this script inherited it ignored.
+        prefix = ("env", "--default-signal=INT") if how == "SIGINT" else ()
+        app = shown_natively(program, scratch, started, env, "native-end", prefix)
         if state == "maximized and left":
             maximize_and_leave(app, keyboard.press if keyboard else
                                lambda *chords: press_keys(address, *chords))
