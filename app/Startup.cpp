@@ -3,6 +3,7 @@
 #include "TApplication.h"
 #include "TerminationSignals.h"
 #include "Unit1.h"
+#include "WaylandExit.h"
 
 void SetUpApplication(TApplication& application) {
     application.SetTitle(QStringLiteral("Интерполяция"));
@@ -19,4 +20,5 @@ void SetUpApplication(TApplication& application) {
         },
         &application);
     application.CreateForm(Form1);
+    EndAtCloseOnWayland(Form1);
 }

@@ -4,8 +4,9 @@
 #
 #   scripts/soak.sh [--rounds N] [--build DIR]   (default: 10 rounds, build/default)
 #
-# One CPU burner per processor runs throughout. Every round is `ctest -R '^(ui|app)\.' -j4`;
-# the first round that fails stops the run with its output and exit status 1.
+# One CPU burner per processor runs throughout. Every round is
+# `ctest -R '^(ui|app)\.' -LE long -j4` (a `long` test is a soak of its own, run by hand); the
+# first round that fails stops the run with its output and exit status 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,7 +36,7 @@ echo "soak: ${#burners[@]} burners, $rounds rounds of the window's suites in $bu
 
 for ((round = 1; round <= rounds; ++round)); do
   start=$SECONDS
-  if ! ctest --test-dir "$build" -R '^(ui|app)\.' -j4 --output-on-failure >"$build/soak.log" 2>&1; then
+  if ! ctest --test-dir "$build" -R '^(ui|app)\.' -LE long -j4 --output-on-failure >"$build/soak.log" 2>&1; then
     cat "$build/soak.log"
     echo "soak: round $round of $rounds FAILED (after $((round - 1)) passed)" >&2
     exit 1

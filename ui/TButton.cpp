@@ -13,8 +13,26 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     connect(this, &QAbstractButton::clicked, this, &TButton::notifyWindow);
 }
 
+void TButton::TakeHandlerFrom(QObject* form) {
+    // Qt names no connection's slot, but undoes only the one that exists: the handler is the
+    // method whose connection goes. A misspelt name in the description was never connected,
+    // and Qt has warned of it already.
+    const QMetaMethod onClick = QMetaMethod::fromSignal(&TButton::OnClick);
+    const QMetaObject* type = form->metaObject();
+    for (int i = 0; i < type->methodCount(); ++i) {
+        const QMetaMethod method = type->method(i);
+        if (method.methodType() == QMetaMethod::Slot && method.parameterCount() == 0 &&
+            QObject::disconnect(this, onClick, form, method)) {
+            form_ = form;
+            handler_ = method;
+            return;
+        }
+    }
+}
+
 void TButton::Click() {
-    emit OnClick();
+    if (form_)
+        handler_.invoke(form_, Qt::DirectConnection);
 }
 
 void TButton::notifyWindow() {

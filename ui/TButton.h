@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaMethod>
 #include <QPushButton>
 
 // A push button. Enter or Space presses it while it has the focus, and no button is ever a
@@ -11,10 +12,17 @@ class TButton : public QPushButton {
   public:
     explicit TButton(QWidget* parent = nullptr);
 
-    // Runs the handler bound to OnClick; its failures pass out to the caller.
+    // Takes the handler that a description connected to OnClick, by name, on `form` as the
+    // one Click() runs, and the connection away; a button without one runs nothing.
+    void TakeHandlerFrom(QObject* form);
+
+    // Runs the bound handler, called directly rather than through a signal: Qt passes no
+    // exception through its signal machinery, and the handler's failures pass out to the
+    // caller.
     void Click();
 
   signals:
+    // What a description binds the handler to; never emitted, as Click() calls the handler.
     void OnClick();
 
   protected:
@@ -22,4 +30,7 @@ class TButton : public QPushButton {
 
   private:
     void notifyWindow();
+
+    QObject* form_ = nullptr;
+    QMetaMethod handler_;
 };

@@ -112,6 +112,8 @@ void TForm::Loaded() {
     // caption bar round the title.
     ensurePolished();
     collectTabOrder();
+    for (TButton* button : ClientArea()->findChildren<TButton*>())
+        button->TakeHandlerFrom(this);
 
     QSize extent;
     for (QWidget* control : ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -239,12 +241,11 @@ void TForm::dispatchClick(TButton* sender) {
 void TForm::fitFrame() {
     if (!framePending_)
         return;
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (outer == inner)
+    const QMargins frame = WindowManagerFrame(this);
+    if (frame.isNull())
         return;
     framePending_ = false;
-    resize(designFrame_.size() - (outer.size() - inner.size()));
+    resize(designFrame_.size().shrunkBy(frame));
     move(designFrame_.topLeft());
 }
 

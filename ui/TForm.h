@@ -18,7 +18,10 @@ class WindowFrame;
 // (FormScaling.h) and moves the focus by the tab order. A button's click reaches the form as
 // a ClickNotification, and the form runs its handler inside a try block (dispatchClick), so
 // that a failure of the core is caught before it can reach Qt's event loop and reported
-// through ExceptionRaised once the handler is left.
+// through ExceptionRaised once the handler is left. The description binds each button's
+// OnClick to a handler by name; as it loads, the form takes each binding over
+// (TButton::TakeHandlerFrom), so that the handler is called directly, with no signal between
+// its failure and the try block.
 //
 // The description sets the window's properties and its client area, a single widget holding
 // the controls, each windowed control with a "TabOrder" property; the derived class calls

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Asks { Nothing, Input, Edit };
+enum class Asks { Nothing, Input, Edit, Press };
 
 Asks asked(const QDBusMessage& message) {
     const QString member = message.member();
@@ -23,6 +23,9 @@ Asks asked(const QDBusMessage& message) {
         QStringList{"SetCaretOffset", "AddSelection", "RemoveSelection", "SetSelection"}.contains(
             member))
         return Asks::Input;
+    if (message.interface() == QLatin1String("org.a11y.atspi.Action") &&
+        member == QLatin1String("DoAction"))
+        return Asks::Press;
     return Asks::Nothing;
 }
 
@@ -30,8 +33,12 @@ bool refused(const QDBusMessage& message) {
     const Asks asks = asked(message);
     if (asks == Asks::Nothing)
         return false;
-    const auto* field =
-        dynamic_cast<TEditAccessible*>(QtAccessibilityBridge::accessibleAt(message.path()));
+    QAccessibleInterface* control = QtAccessibilityBridge::accessibleAt(message.path());
+    // A control that is not enabled offers the bridge no action, and the bridge answers a
+    // press of it as it answers for a control that is gone.
+    if (asks == Asks::Press)
+        return control && control->isValid() && control->state().disabled;
+    const auto* field = dynamic_cast<TEditAccessible*>(control);
     return field && !(asks == Asks::Edit ? field->editable() : field->takesInput());
 }
 

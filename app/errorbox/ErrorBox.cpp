@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "BoxAccessibility.h"
 #include "BoxTextAccessibility.h"
 #include "LongTextView.h"
 #include "MessageText.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,6 +80,7 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
+    InstallBoxAccessibility();
     InstallBoxTextAccessibility();
     std::vector<std::unique_ptr<QWidget>> replaced;
     QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
@@ -128,6 +131,11 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
             button->setFocusPolicy(Qt::TabFocus);
         }
     }
+    // Qt's row of buttons hands the focus on to OK, and so reports it focused too, though it
+    // takes no focus itself: a screen reader joining while the box is up would land there.
+    // Nothing gives the row the focus, which OK takes on its own.
+    if (auto* row = box.findChild<QDialogButtonBox*>())
+        row->setFocusProxy(nullptr);
     CopyWholeText copy(&box, text);
     box.exec();
 }

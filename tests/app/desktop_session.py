@@ -19,6 +19,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
@@ -246,6 +247,38 @@ def frame_extents(window):
     if "=" not in extents:
         return None
     return tuple(int(v) for v in extents.split("=", 1)[1].split(","))
+
+
+class StateWatch:
+    """The window's _NET_WM_STATE as the X server reports each change, from `xprop -spy`; on
+    `display`, or the one DISPLAY names."""
+
+    def __init__(self, window, display=None):
+        self.states = []
+        self.spy = subprocess.Popen(["xprop", *(("-display", display) if display else ()),
+                                     "-spy", "-id", window, "_NET_WM_STATE"],
+                                    stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                    text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.spy.stdout:
+            self.states.append(set(line.split("=", 1)[-1].replace(",", " ").split()))
+
+    def left(self, since, state):
+        """Whether, after the first `since` reports, the window went into a state whose name
+        holds `state` and then out of it again. On a busy machine both changes may be made
+        before the spy reads the first: two reports, the last without the state, count too."""
+        later = self.states[since:]
+        entered = next((i for i, names in enumerate(later)
+                        if any(state in name for name in names)), None)
+        if entered is None:
+            return len(later) >= 2 and not any(state in name for name in later[-1])
+        return any(not any(state in name for name in names) for names in later[entered + 1:])
+
+    def close(self):
+        self.spy.kill()
+        self.spy.wait(timeout=WAIT)
 
 
 def client_window(title=TITLE, pid=None):

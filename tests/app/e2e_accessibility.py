@@ -10,9 +10,10 @@ description; each caption and the control it labels point at each other; the fie
 their names, are typed into, and one entered tells of the focus before its selection and one
 left nothing of its selection, "Интерполяция" is pressed by its name, and the new result is heard
 and read; a failing request is announced as an alert that holds the message, and after OK the
-focus is back where it was; under the open box the buttons are not enabled, pressing them
-through the bus is refused (never answered as done) and changes nothing, and the fields take no
-edit through their editable text and no caret move, each answered false. Every process it
+focus is back where it was; the box says it is modal, and OK alone in it has the focus; under
+the open box the buttons are not enabled, pressing them through the bus is answered false (never
+as done, nor as if the button were gone) and changes nothing, and the fields take no edit
+through their editable text and no caret move, each answered false. Every process it
 starts is ended on the way out, and every wait is bounded.
 """
 
@@ -163,6 +164,17 @@ def check_box_read_once(box, message, pyatspi):
         raise Failure(f"the box reads its message in {reading}; not showing: {hidden}")
 
 
+def check_box_focus_and_modality(box, pyatspi):
+    """The box says it is modal, and only OK, of all its parts, has the focus: a screen reader
+    that joins while the box is up lands there."""
+    if not has_state(box, pyatspi.STATE_MODAL):
+        raise Failure("the error box does not report itself modal")
+    focused = [(p.getRoleName(), p.name, has_state(p, pyatspi.STATE_FOCUSABLE))
+               for p in walk(box) if has_state(p, pyatspi.STATE_FOCUSED)]
+    if focused != [("push button", "OK", True)]:
+        raise Failure(f"in the box {focused} report the focus (role, name, focusable)")
+
+
 def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
     """Under the open box the window's buttons are not enabled, and pressing them through
     the bus, as a screen reader or voice control would, changes nothing and ends nothing."""
@@ -175,14 +187,17 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
             raise Failure(f"'{name}' reports itself enabled under the box")
         action = button.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
-        # Refused: answered False, or, by a button that offers no press while not enabled,
-        # as an unknown action; never as done.
+        # Refused: answered False, as an edit is, never as done nor as if the button were gone
+        # (a D-Bus error), and the button still there to be read.
         try:
             answer = action.doAction(names.index("Press") if "Press" in names else 0)
-        except GLib.Error:
-            answer = False
+        except GLib.Error as error:
+            answer = error.message
         if answer is not False:
             raise Failure(f"pressing '{name}' under the box answered {answer!r}")
+        if (button.getRoleName(), button.name) != ("push button", name):
+            raise Failure(f"after the press '{name}' reads {button.getRoleName()!r}, "
+                          f"{button.name!r}")
     # Edits as a screen reader or voice input makes them, which the keyboard could not.
     fields = {name: find(window, "text", name) for name in ("X1", "X", "X2")}
     typed = {name: text_of(field) for name, field in fields.items()}
@@ -206,7 +221,7 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
     if edited != typed:
         raise Failure(f"edits under the box changed the fields from {typed} to {edited}")
     print("accessibility: under the box the buttons are not enabled, presses are refused and"
-          " the fields take no edit, each refusal answered false")
+          " the fields take no edit, each refusal answered false, every control still there")
 
 
 def inside(program, scratch):
@@ -270,6 +285,8 @@ def drive(desktop, program):
                  lambda: notification(result, pyatspi) == untold)
         ok = control(box, "push button", "OK")
         wait_for("the focus on OK", lambda: has_state(ok, pyatspi.STATE_FOCUSED))
+        check_box_focus_and_modality(box, pyatspi)
+        print("accessibility: the box is modal, and OK alone in it has the focus")
         check_nothing_pressed_under_box(app, root, window, result, pyatspi)
         press(ok)
         wait_for("the error box to close", lambda: find(root, "alert", TITLE) is None)

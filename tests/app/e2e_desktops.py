@@ -15,8 +15,9 @@ double-click on it change nothing, a drag of the lower right corner grows it by 
 two even when the program handles the press only once the pointer has got to the end), and one
 inward stops at the window's minimum size with the whole title on the caption bar; minimize and
 restore keep the place and the focus; under openbox and kwin, which would maximize the
-window, their ways to maximize it or make it full-screen (a request, and under kwin a caption
-drag to the top edge and Super+PgUp) leave it at once 400x280; Alt+F4 and a _NET_CLOSE_WINDOW
+window, their ways to maximize it or make it full-screen (a request, in both directions or in
+one alone, and under kwin a caption drag to the top edge and Super+PgUp) leave it at once
+400x280; Alt+F4 and a _NET_CLOSE_WINDOW
 request each end the program with 0. Then SIGTERM, SIGHUP and SIGINT each end it with 0, and
 a SIGINT that it inherited as ignored stays so. Every process it starts is ended on the way
 out, and every wait is bounded.
@@ -25,12 +26,11 @@ out, and every wait is bounded.
 import re
 import signal
 import subprocess
-import threading
 
-from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, accessible_application,
-                             caught_signals, children, client_window, control, find,
-                             frame_extents, geometry, has_state, main, motif_hint, outer_frame,
-                             settle_keyboard, wait_for, xprop)
+from desktop_session import (TITLE, UNDECORATED, WAIT, Desktop, Failure, StateWatch,
+                             accessible_application, caught_signals, children, client_window,
+                             control, find, frame_extents, geometry, has_state, main, motif_hint,
+                             outer_frame, settle_keyboard, wait_for, xprop)
 
 FRAME = (402, 375, 400, 280)
 WINDOW_MANAGERS = ("openbox", "metacity", "xfwm4", "mutter", "kwin_x11")
@@ -38,10 +38,18 @@ BUTTONS = {"Сброс", "Интерполяция", "Выход"}
 DRAG = (60, 40)
 # The ways of the window managers that maximize this window or make it full-screen (the others
 # take the hint's word that it is not to be maximized).
+# A maximize in one direction alone is a state of its own, which Qt does not call maximized.
+# (Xfwm4 refuses it, as it refuses both, by the hint.)
+ONE_WAY = ("a vertical maximize request", "a horizontal maximize request")
 FILLING = {
-    "openbox": ("a maximize request", "a full-screen request"),
-    "kwin_x11": ("a caption drag to the top edge", "Super+PgUp", "a full-screen request"),
+    "openbox": ("a maximize request", *ONE_WAY, "a full-screen request"),
+    "kwin_x11": ("a caption drag to the top edge", "Super+PgUp", *ONE_WAY,
+                 "a full-screen request"),
 }
+REQUESTED = {"a maximize request": "maximized_vert,maximized_horz",
+             "a vertical maximize request": "maximized_vert",
+             "a horizontal maximize request": "maximized_horz",
+             "a full-screen request": "fullscreen"}
 
 
 def run(*command):
@@ -159,34 +167,6 @@ def drag(start, by, arrived, late=None):
         run("xdotool", "mouseup", "1")
 
 
-class StateWatch:
-    """The window's _NET_WM_STATE as the X server reports each change, from `xprop -spy`."""
-
-    def __init__(self, window):
-        self.states = []
-        self.spy = subprocess.Popen(["xprop", "-spy", "-id", window, "_NET_WM_STATE"],
-                                    stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                                    text=True)
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.spy.stdout:
-            self.states.append(set(line.split("=", 1)[-1].replace(",", " ").split()))
-
-    def left(self, since, state):
-        """Whether, after the first `since` reports, the window went into a state whose name
-        holds `state` and then out of it again."""
-        later = self.states[since:]
-        entered = next((i for i, names in enumerate(later)
-                        if any(state in name for name in names)), None)
-        return entered is not None and any(not any(state in name for name in names)
-                                           for names in later[entered + 1:])
-
-    def close(self):
-        self.spy.kill()
-        self.spy.wait(timeout=WAIT)
-
-
 def minimum_size(window):
     hints = xprop("-id", window, "WM_NORMAL_HINTS")
     found = re.search(r"program specified minimum size: (\d+) by (\d+)", hints)
@@ -213,10 +193,8 @@ def title_ink(window, caption):
 
 def fill_screen(window, how, caption_middle, attempt):
     """Does what `how` names to the window; a drag rests longer at the edge at each attempt."""
-    if how == "a maximize request":
-        run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
-    elif how == "a full-screen request":
-        run("wmctrl", "-i", "-r", window, "-b", "add,fullscreen")
+    if how in REQUESTED:
+        run("wmctrl", "-i", "-r", window, "-b", f"add,{REQUESTED[how]}")
     elif how == "Super+PgUp":
         settle_keyboard()
         run("xdotool", "key", "super+Prior")

@@ -10,7 +10,9 @@ SETUP is where the accessibility bus stands as the program starts, under which w
 client asks for its address); "metacity" and "mutter", the bus launched at log-in as every
 desktop does (at-spi2-core's autostart: the launcher with --launch-immediately, which names
 the bus on the X root window as AT_SPI_BUS); "none", openbox with no bus at all until Orca
-starts one, where the program, watching, must not start it itself.
+starts one, where the program, watching, must not start it itself; "box", openbox with the
+bus on demand and the error box opened from the keyboard before Orca starts, which must then
+land on its OK and say the box's message, OK and its role.
 
 Orca starts after the program's first frame, once the program watches the bus's status, and
 the program must join the bus then. Orca runs in the C.UTF-8 locale whatever locales the
@@ -140,7 +142,10 @@ def launch_bus_on_demand():
 
 # Each setup: its window manager, and where the bus stands as the program starts.
 SETUPS = {"openbox": ("openbox", "on demand"), "metacity": ("metacity", "at log-in"),
-          "mutter": ("mutter", "at log-in"), "none": ("openbox", "none")}
+          "mutter": ("mutter", "at log-in"), "none": ("openbox", "none"),
+          "box": ("openbox", "on demand")}
+# Pressed at once after the start, before Orca runs: every field 0.
+FIRST_FAILURE = "Invalid floating point operation."
 
 
 def watch_bus_errors(scratch):
@@ -242,6 +247,8 @@ def inside(program, setup, scratch):
             if bus == "none":
                 wait_for("the program's reads of the status answered that no bus runs",
                          lambda: status_reads_unanswered(errors, name))
+            if setup == "box":
+                open_box_by_keys(app)
             wait_for("no other Orca of this user", no_other_orca)
             log = os.path.join(scratch, "orca-debug.out")
             orca = subprocess.Popen(
@@ -251,6 +258,9 @@ def inside(program, setup, scratch):
             # Orca is on the bus itself once it is up and listening; a key pressed before
             # then, while it registers its key listener, would stall both it and the bus.
             accessible_application("orca")
+            if setup == "box":
+                joined_under_box(app, orca, SpeechServerLog(scratch), log)
+                return
             fields = drive(app, window, SpeechServerLog(scratch))
             quit_orca(orca, (fields["X"], fields["X1"]))
             press(control(accessible_application(pid=app.pid), "push button", "Выход"))
@@ -265,6 +275,43 @@ def inside(program, setup, scratch):
         end_group(server)
         end_group(launcher)
         end_group(monitor)
+
+
+def open_box_by_keys(app):
+    """Interpolate pressed from the keyboard (Shift+Tab from X1, then Space) with every field
+    0, and the error box up: a second window of the program's with the title."""
+    keys("shift+Tab", "space")
+
+    def titled():
+        listing = subprocess.run(["wmctrl", "-l", "-p"], capture_output=True, text=True,
+                                 timeout=WAIT).stdout.splitlines()
+        return sum(1 for line in listing
+                   if line.split()[2:3] == [str(app.pid)] and line.endswith(f" {TITLE}"))
+
+    wait_for("the error box up", lambda: titled() == 2)
+
+
+def joined_under_box(app, orca, speech, log):
+    """Orca started while the box is up lands on the box's OK and says the box's message and
+    OK with its role, and no panel; Enter then closes the box, the focus back on Интерполяция,
+    and the program ends with 0."""
+    speech.wait_for("OK push button", 0)
+    root = accessible_application(pid=app.pid)
+    since = len(speech.messages())
+    keys("Return")
+    wait_for("the error box to close", lambda: find(root, "alert", TITLE) is None)
+    speech.wait_for("Интерполяция", since)
+    frame = control(root, "frame", TITLE)
+    quit_orca(orca, (control(frame, "text", "X"), control(frame, "text", "X1")))
+    press(control(root, "push button", "Выход"))
+    if app.wait(timeout=WAIT) != 0:
+        raise Failure(f"the program ended with {app.returncode}")
+    lines = spoken(log)
+    at = after(lines, 0, f"the message {FIRST_FAILURE!r}", lambda line: FIRST_FAILURE in line)
+    joined = " ".join(lines[max(at - 1, 0):at + 3])
+    if "alert" not in joined or "OK push button" not in joined or "panel" in joined:
+        raise Failure(f"joining under the box, Orca said: {joined!r}")
+    print(f"screen reader: joined under the box, heard {joined!r}")
 
 
 def drive(app, window, speech):

@@ -1,19 +1,29 @@
 """The program in a Wayland session: weston's headless back end with XWayland, in a runtime
 folder of its own, with XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY and DISPLAY set.
 
-    e2e_wayland.py PROGRAM
+    e2e_wayland.py PROGRAM [ROUNDS]
 
 With an X server at hand the program runs on X11 (its platform plugin is xcb), and its window
 is found on XWayland's display, 400x280, with the hint for no decoration and no frame of
-weston's round it; weston's own X11 window manager places it, not the program. With
+weston's round it; weston's own X11 window manager places it, not the program; maximized by
+request there, in both directions or in one, it leaves the state at once, 400x280 again, and
+resized by request it takes the size asked for, weston's margins no frame of its. With
 QT_QPA_PLATFORM=wayland (where the window shows 400x280 in a buffer of that size), with no
 DISPLAY, and with a DISPLAY whose X server is gone, it runs as a native Wayland client. Each run
 ends with SIGTERM and status 0, and prints nothing on standard error but, in the first native
 case, Qt's protocol trace and, in the last, Qt's report of the X server it could not reach.
 
+Natively under weston, SIGTERM, SIGHUP and SIGINT each end it with 0, print nothing but Qt's
+protocol trace and leave the window up to the end (weston's headless back end takes no input).
+
 Then natively under GNOME's mutter, as a headless Wayland display server without XWayland on a
 session bus of its own, whose remote-desktop service gives the test a keyboard: Super+Up
-maximizes the window, and the window unsets the state at once and shows 400x280 again.
+maximizes the window, and the window unsets the state at once and shows 400x280 again. Started
+afresh each time, after nothing and after Super+Up maximized it and it left the state, SIGTERM,
+SIGHUP, SIGINT, Alt+F4 and Выход (pressed from the keyboard) each end it with 0, printing
+nothing but the trace, and with its window still up (the trace destroys no surface): Qt's
+client is not asked to take a window down, where it may release a Wayland object twice.
+These ends are run ROUNDS times (by default once).
 Every process it starts is ended on the way out, and every wait is bounded.
 """
 
@@ -25,15 +35,22 @@ import subprocess
 import sys
 import tempfile
 
-from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, caught_signals,
-                             end_group, end_process, geometry, motif_hint, outer_frame, reported,
-                             wait_for, xprop)
+from desktop_session import (TITLE, UNDECORATED, WAIT, Failure, Program, StateWatch,
+                             caught_signals, end_group, end_process, geometry, motif_hint,
+                             outer_frame, reported, wait_for, xprop)
 
 SOCKET = "interpolation-wayland"
 MUTTER_SOCKET = "interpolation-mutter"
-SUPER, UP = 0xFFEB, 0xFF52  # the keys' X keysyms, which mutter's virtual keyboard takes
+# The keys' X keysyms, which mutter's virtual keyboard takes.
+SUPER, UP, ALT, F4, TAB, SPACE, SHIFT = 0xFFEB, 0xFF52, 0xFFE9, 0xFFC1, 0xFF09, 0x0020, 0xFFE1
 PROTOCOL_TRACE = r"\[ *\d+\.\d+\] .*"
 SIZE = (400, 280)
+# The ways the program is ended natively, and what the window goes through first.
+SIGNALS = ("SIGTERM", "SIGHUP", "SIGINT")
+# A Shift held, in a Wayland client's protocol trace.
+SHIFT_HEARD = r"wl_keyboard@\d+\.modifiers\(\d+, 1, 0, 0, 0\)"
+KEYS = ("Alt+F4", "Выход")
+STATES = ("none", "maximized and left")
 GONE_DISPLAY = ":4093"  # no X server is expected to listen there
 UNREACHABLE = (rf"qt\.qpa\.xcb: could not connect to display {GONE_DISPLAY}",
                r'qt\.qpa\.plugin: Could not load the Qt platform plugin "xcb" in "" even though'
@@ -104,20 +121,63 @@ def shown_size(log):
     return (tuple(int(v) for v in window.groups()), tuple(int(v) for v in buffer.groups()))
 
 
-def end_with_sigterm(app, what, expected=()):
-    wait_for("the program to catch SIGTERM", lambda: signal.SIGTERM in caught_signals(app.pid)[0])
-    app.send_signal(signal.SIGTERM)
+def ended_by(app, what, how, expected=(), keyboard=None):
+    """Ends the program the way `how` names: a signal's name, or, on mutter's virtual
+    `keyboard`, "Alt+F4" or "Выход" pressed. Fails unless it ends with 0 and prints nothing
+    but what `expected` matches."""
+    if how.startswith("SIG"):
+        number = getattr(signal, how)
+        wait_for(f"the program to catch {how}", lambda: number in caught_signals(app.pid)[0])
+        app.send_signal(number)
+    elif how == "Alt+F4":
+        keyboard.press((ALT, F4))
+    else:
+        # The focus is in X1 as the window first becomes active: Выход is six tab stops on.
+        keyboard.press(*[(TAB,)] * 6, (SPACE,))
     try:
         code = app.wait(timeout=WAIT)
     except subprocess.TimeoutExpired:
         end_process(app.process)
-        with open(app.log, errors="replace") as stderr:
-            printed = stderr.read()
-        raise Failure(f"{what}: SIGTERM did not end the program; it printed:\n{printed}") \
-            from None
-    app.quiet(expected)
+        printed = log_of(app)
+        keys = len(re.findall(r"wl_keyboard@\d+\.key\(", printed))
+        raise Failure(f"{what}: {how} did not end the program, which heard {keys} key events in "
+                      f"all; it printed last:\n{printed[-2000:]}") from None
     if code != 0:
-        raise Failure(f"{what}: SIGTERM ended the program with {code}, not 0")
+        app.tell()
+        raise Failure(f"{what}: {how} ended the program with {code}, not 0")
+    app.quiet(expected)
+
+
+def end_with_sigterm(app, what, expected=()):
+    ended_by(app, what, "SIGTERM", expected)
+
+
+def left_maximized(display, window):
+    """Weston's window manager maximizes the window on request, in both directions or in one;
+    each time the window leaves the state at once, back to 400x280 in weston's margins."""
+    watch = StateWatch(window, display)
+    try:
+        wait_for("the window's state reported", lambda: watch.states)
+        for directions in ("maximized_vert,maximized_horz", "maximized_vert", "maximized_horz"):
+            since = len(watch.states)
+            subprocess.run(["wmctrl", "-i", "-r", window, "-b", f"add,{directions}"],
+                           env=dict(os.environ, DISPLAY=display), timeout=WAIT, check=True,
+                           capture_output=True)
+            wait_for(f"a request of {directions} to maximize the window and the window to "
+                     "leave it", lambda: watch.left(since, "MAXIMIZED"))
+            wait_for(f"the window {SIZE[0]}x{SIZE[1]} again after {directions}",
+                     lambda: size(display, window) == SIZE and not any(
+                         "MAXIMIZED" in name for name in watch.states[-1]))
+    finally:
+        watch.close()
+    # Whenever the window is resized, by a maximize or a request, weston's margins are no frame
+    # to take off the designed size.
+    for wanted in ((SIZE[0] + 20, SIZE[1] + 20), SIZE):
+        subprocess.run(["wmctrl", "-i", "-r", window, "-e", f"0,-1,-1,{wanted[0]},{wanted[1]}"],
+                       env=dict(os.environ, DISPLAY=display), timeout=WAIT, check=True,
+                       capture_output=True)
+        wait_for(f"the window {wanted[0]}x{wanted[1]} as asked",
+                 lambda: size(display, window) == wanted)
 
 
 def drive(program, scratch, display, started):
@@ -157,6 +217,7 @@ def drive(program, scratch, display, started):
     except Failure:
         raise Failure(f"weston frames the window: margins {margins[0]} (left, top, right, "
                       "bottom)") from None
+    left_maximized(display, window)
     end_with_sigterm(app, "on XWayland")
     print(f"wayland: an X11 client on XWayland's {display}, {SIZE[0]}x{SIZE[1]}, hint {hints}")
 
@@ -221,29 +282,63 @@ def start_mutter(scratch):
         raise
 
 
-def press_keys(address, *keysyms):
-    """Presses the keys in turn, holding each, and lets them go in reverse, on a virtual
-    keyboard of mutter's remote-desktop service, as a remote desktop client would."""
-    from gi.repository import Gio, GLib
+class Keyboard:
+    """A virtual keyboard of mutter's remote-desktop service, as a remote desktop client has
+    one, from its session's start to its end (the block of a `with`)."""
 
-    bus = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-    try:
-        def call(path, interface, method, arguments=None):
-            return bus.call_sync("org.gnome.Mutter.RemoteDesktop", path,
-                                 f"org.gnome.Mutter.RemoteDesktop{interface}", method, arguments,
-                                 None, Gio.DBusCallFlags.NONE, WAIT * 1000, None)
+    def __init__(self, address):
+        from gi.repository import Gio
 
-        session = call("/org/gnome/Mutter/RemoteDesktop", "", "CreateSession").unpack()[0]
-        call(session, ".Session", "Start")
-        for keysym, pressed in ([(k, True) for k in keysyms]
-                                + [(k, False) for k in reversed(keysyms)]):
-            call(session, ".Session", "NotifyKeyboardKeysym",
-                 GLib.Variant("(ub)", (keysym, pressed)))
-        call(session, ".Session", "Stop")
-    finally:
-        bus.close_sync(None)
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        try:
+            self.session = self.call("/org/gnome/Mutter/RemoteDesktop", "",
+                                     "CreateSession").unpack()[0]
+            self.call(self.session, ".Session", "Start")
+            # Mutter adds the keyboard to its seat with the first key it is sent, which no
+            # client hears: a Shift, pressed alone.
+            self.press((SHIFT,))
+        except BaseException:
+            self.bus.close_sync(None)
+            raise
+
+    def call(self, path, interface, method, arguments=None):
+        from gi.repository import Gio
+
+        return self.bus.call_sync("org.gnome.Mutter.RemoteDesktop", path,
+                                  f"org.gnome.Mutter.RemoteDesktop{interface}", method,
+                                  arguments, None, Gio.DBusCallFlags.NONE, WAIT * 1000, None)
+
+    def press(self, *chords):
+        """Presses each chord in turn: its keys (X keysyms) one after another, held, and let
+        go in reverse."""
+        from gi.repository import GLib
+
+        for keys in chords:
+            for keysym, pressed in ([(k, True) for k in keys]
+                                    + [(k, False) for k in reversed(keys)]):
+                self.call(self.session, ".Session", "NotifyKeyboardKeysym",
+                          GLib.Variant("(ub)", (keysym, pressed)))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def close(self):
+        """Ends the session, and the keyboard with it."""
+        try:
+            self.call(self.session, ".Session", "Stop")
+        finally:
+            self.bus.close_sync(None)
+
+
+def press_keys(address, *chords):
+    """Presses the chords on a virtual keyboard that goes again at once."""
+    with Keyboard(address) as keyboard:
+        keyboard.press(*chords)
 
 
 def maximized_and_back(log):
@@ -264,47 +359,123 @@ def maximized_and_back(log):
                                    rf"{SIZE[1]},", text[back:]) is not None
 
 
-def check_mutter(program, scratch, started):
-    """Natively under mutter, Super+Up leaves the window 400x280 and not maximized."""
+def native_session(scratch, socket):
+    """The environment of a native Wayland client of the display server at `socket`, with
+    Qt's protocol trace on standard error."""
+    env = {key: value for key, value in os.environ.items()
+           if not key.startswith(("LC_", "QT_", "DBUS_", "AT_SPI", "WAYLAND_"))
+           and key != "DISPLAY"}
+    env.update(XDG_RUNTIME_DIR=scratch, XDG_CONFIG_HOME=scratch, HOME=scratch,
+               XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY=socket, LANG="ru_RU.UTF-8",
+               GSETTINGS_BACKEND="memory", QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+    if "LSAN_OPTIONS" in env:
+        env["LSAN_OPTIONS"] += ":detect_leaks=0"
+    return env
+
+
+def shown_natively(program, scratch, started, env, name, prefix=()):
+    """The program started with `env` (after the command `prefix`), once it has shown its
+    window 400x280."""
+    app = Program(scratch, [*prefix, program], env, name)
+    started.append(app)
+    shown = wait_for(f"the window's first buffer ({name})", lambda: shown_size(app.log))
+    if shown != (SIZE, SIZE):
+        raise Failure(f"{name}: the window is {shown[0]} in a buffer of {shown[1]}")
+    return app
+
+
+def log_of(app):
+    with open(app.log, errors="replace") as trace:
+        return trace.read()
+
+
+def traced(app, pattern):
+    return re.search(pattern, log_of(app)) is not None
+
+
+def maximize_and_leave(app, press):
+    """Super+Up by `press`, again until mutter has maximized the window once (a virtual
+    keyboard may come up after the first keys sent to it); the window unsets the state."""
+    for attempt in range(3):
+        press((SUPER, UP))
+        try:
+            wait_for("Super+Up to maximize the window and the window to unset the state",
+                     lambda: maximized_and_back(app.log), timeout=WAIT // 4)
+            return
+        except Failure:
+            if attempt == 2:
+                raise
+
+
+def end_one(program, scratch, started, env, server, state, how, address):
+    """The program started, put through `state`, and ended `how` (ended_by). A signal comes
+    after keys pressed on a keyboard that went again at once, as the end of a session does;
+    keys on a keyboard there from before the window until the end."""
+    keyboard = Keyboard(address) if not how.startswith("SIG") else None
+    try:
+        # SIGINT comes to the program by default even when this script inherited it ignored.
+        prefix = ("env", "--default-signal=INT") if how == "SIGINT" else ()
+        app = shown_natively(program, scratch, started, env, "native-end", prefix)
+        if state == "maximized and left":
+            maximize_and_leave(app, keyboard.press if keyboard else
+                               lambda *chords: press_keys(address, *chords))
+        if keyboard:
+            # Active, the window draws its caption anew, with the focus already in X1.
+            wait_for("the window to have the keyboard and to show itself active",
+                     lambda: traced(app, r"wl_keyboard@\d+\.enter\((?s:.*) -> wl_surface@\d+"
+                                         r"\.commit\(\)"))
+            # A Shift that reaches the window: mutter has let go of any key of its own binding
+            # (Super+Up), and the keys that follow go to the window.
+            shifts = len(re.findall(SHIFT_HEARD, log_of(app)))
+            keyboard.press((SHIFT,))
+            wait_for("a Shift to reach the window",
+                     lambda: len(re.findall(SHIFT_HEARD, log_of(app))) > shifts)
+        what = f"natively under {server}, after {state}"
+        ended_by(app, what, how, (PROTOCOL_TRACE,), keyboard)
+        # Ended with its window still up: Qt's client may release an object twice taking the
+        # window's surface down.
+        if traced(app, r" -> (xdg_toplevel|wl_surface)@\d+\.destroy\(\)"):
+            raise Failure(f"{what}: {how} took the window down before the program ended")
+        started.remove(app)
+    finally:
+        if keyboard:
+            keyboard.close()
+
+
+def check_ends(program, scratch, started, env, server, ways, states, rounds, address=None):
+    """Under `server`, `rounds` times: the program put through each of `states` ("none", or
+    "maximized and left" by Super+Up) and ended each of `ways`."""
+    for _ in range(rounds):
+        for state in states:
+            for how in ways:
+                end_one(program, scratch, started, env, server, state, how, address)
+    print(f"wayland: natively under {server}, in each of {rounds} rounds, after each of "
+          f"{', '.join(states)}, {', '.join(ways)} each ended the program with 0")
+
+
+def check_mutter(program, scratch, started, rounds):
+    """Natively under mutter, Super+Up leaves the window 400x280 and not maximized; then each
+    way to end the program ends it with 0, after each state change."""
     bus = mutter = None
     try:
         bus, mutter, address = start_mutter(scratch)
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("LC_", "QT_", "DBUS_", "AT_SPI", "WAYLAND_"))
-               and key != "DISPLAY"}
-        env.update(XDG_RUNTIME_DIR=scratch, XDG_CONFIG_HOME=scratch, HOME=scratch,
-                   XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY=MUTTER_SOCKET,
-                   LANG="ru_RU.UTF-8", GSETTINGS_BACKEND="memory", QT_QPA_PLATFORM="wayland",
-                   WAYLAND_DEBUG="client")
-        if "LSAN_OPTIONS" in env:
-            env["LSAN_OPTIONS"] += ":detect_leaks=0"
-        app = Program(scratch, [program], env, "native-mutter")
-        started.append(app)
-        shown = wait_for("the window's first buffer under mutter", lambda: shown_size(app.log))
-        if shown != (SIZE, SIZE):
-            raise Failure(f"under mutter the window is {shown[0]} in a buffer of {shown[1]}")
-        # The virtual keyboard may come up after the first keys sent to it: pressed again
-        # until mutter has maximized the window once.
-        for attempt in range(3):
-            press_keys(address, SUPER, UP)
-            try:
-                wait_for("Super+Up to maximize the window and the window to unset the state",
-                         lambda: maximized_and_back(app.log), timeout=WAIT // 4)
-                break
-            except Failure:
-                if attempt == 2:
-                    raise
+        env = native_session(scratch, MUTTER_SOCKET)
+        app = shown_natively(program, scratch, started, env, "native-mutter")
+        maximize_and_leave(app, lambda *chords: press_keys(address, *chords))
         end_with_sigterm(app, "natively under mutter", (PROTOCOL_TRACE,))
         print(f"wayland: natively under mutter, Super+Up left the window {SIZE[0]}x{SIZE[1]}, "
               "not maximized")
+        check_ends(program, scratch, started, env, "mutter", SIGNALS + KEYS, STATES, rounds,
+                   address)
     finally:
         end_group(mutter)
         end_group(bus)
 
 
 def main(arguments):
-    if len(arguments) != 1:
+    if len(arguments) not in (1, 2) or (len(arguments) == 2 and not arguments[1].isdigit()):
         sys.exit(__doc__)
+    rounds = int(arguments[1]) if len(arguments) == 2 else 1
     scratch = tempfile.mkdtemp(prefix="interpolation-wayland-")
     os.chmod(scratch, 0o700)
     weston = None
@@ -314,7 +485,10 @@ def main(arguments):
         nonlocal weston
         weston, display = start_weston(scratch)
         drive(arguments[0], scratch, display, started)
-        check_mutter(arguments[0], scratch, started)
+        # Weston's headless back end takes no input: the signals alone end it there.
+        check_ends(arguments[0], scratch, started, native_session(scratch, SOCKET), "weston",
+                   SIGNALS, ("none",), rounds)
+        check_mutter(arguments[0], scratch, started, rounds)
 
     try:
         return reported("wayland", checks)

@@ -4,7 +4,9 @@
 
 #include "Announcement.h"
 #include "CaptionBar.h"
+#include "ClickNotification.h"
 #include "DecimalSeparator.h"
+#include "Failures.h"
 #include "FramePlacement.h"
 #include "Unit1.h"
 
@@ -25,8 +27,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <unwind.h>
+
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -103,6 +110,93 @@ QList<int> titleInk(const QImage& caption) {
         columns.removeLast();
     return columns;
 }
+
+// The return addresses on the calling thread's stack, innermost first.
+QList<const char*> callChain() {
+    void* frames[512];
+    const int depth = backtrace(frames, 512);
+    QList<const char*> chain;
+    for (int i = 0; i < depth; ++i)
+        chain << static_cast<const char*>(frames[i]);
+    return chain;
+}
+
+// The function that holds the return address `at`, by the unwind tables, which name Qt's
+// internal functions too.
+const void* functionAt(const char* at) {
+    // A return address lies just after its call.
+    return _Unwind_FindEnclosingFunction(const_cast<char*>(at - 1));
+}
+
+// A receiver of a signal connected by name, as the description connects a handler: it finds
+// the function of Qt's in which the signal calls it (QMetaObject::activate, or the internal
+// function it hands over to), the first frame of Qt Core's below the slot.
+class SignalCallProbe : public QObject {
+    Q_OBJECT
+
+  public:
+    const void* signalCall = nullptr;
+
+  public slots:
+    void Record() {
+        for (const char* at : callChain()) {
+            Dl_info info;
+            if (dladdr(at, &info) &&
+                std::string_view(info.dli_fname).find("libQt6Core") != std::string_view::npos) {
+                signalCall = functionAt(at);
+                return;
+            }
+        }
+    }
+};
+
+// How many calls of a signal's connections stand on the calling thread's stack.
+int signalCallsOnStack() {
+    static const void* const signalCall = [] {
+        QObject sender;
+        SignalCallProbe probe;
+        QObject::connect(&sender, SIGNAL(objectNameChanged(QString)), &probe, SLOT(Record()));
+        sender.setObjectName(QStringLiteral("probe"));
+        return probe.signalCall;
+    }();
+    int calls = 0;
+    for (const char* at : callChain())
+        calls += signalCall && functionAt(at) == signalCall;
+    return calls;
+}
+
+// A form whose one button is bound by name, as a description binds it, to a handler that
+// fails. It counts Qt's signal calls on the stack as the click reaches the form and as the
+// handler fails.
+class FailingForm : public TForm {
+    Q_OBJECT
+
+  public:
+    TButton* button;
+    int callsAtClick = -1;
+    int callsAtFailure = -1;
+
+    FailingForm() {
+        auto* client = new QWidget(this);
+        button = new TButton(client);
+        button->setProperty("TabOrder", 0);
+        connect(button, SIGNAL(OnClick()), this, SLOT(Fail()));
+        Loaded();
+    }
+
+  public slots:
+    void Fail() {
+        callsAtFailure = signalCallsOnStack();
+        throw Exception("failed");
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        if (event->type() == ClickNotification::eventType())
+            callsAtClick = signalCallsOnStack();
+        return TForm::event(event);
+    }
+};
 
 } // namespace
 
@@ -336,6 +430,21 @@ class Form1Test : public QObject {
         QCOMPARE(form->Label1->Text(), QStringLiteral("earlier"));
         QCOMPARE(fields(), texts);
         QVERIFY(form->isVisible());
+    }
+
+    // The handler bound by name fails with no signal call of Qt's between it and the form's
+    // try block: the click's own (clicked, which sends the notification) stands outside it.
+    void failingHandlerCalledOutsideSignals() {
+        FailingForm failing;
+        QStringList messages;
+        connect(&failing, &TForm::ExceptionRaised, this,
+                [&](const QString& message) { messages << message; });
+        failing.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&failing));
+        QTest::mouseClick(failing.button, Qt::LeftButton);
+        QCOMPARE(messages, QStringList{QStringLiteral("failed")});
+        QVERIFY(failing.callsAtClick > 0);
+        QCOMPARE(failing.callsAtFailure, failing.callsAtClick);
     }
 
     void resetAfterFailure() {

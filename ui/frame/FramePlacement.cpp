@@ -1,7 +1,11 @@
 #include "FramePlacement.h"
 
+#include "XConnection.h"
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -25,4 +29,24 @@ QRect ScreenGeometryAt(const QPoint& place) {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
+}
+
+QMargins WindowManagerFrame(QWidget* window) {
+    xcb_connection_t* connection = ApplicationXConnection();
+    if (!connection) {
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    // Asking for the window's id would make a native window where there is none yet.
+    if (!window->windowHandle() || !window->windowHandle()->handle())
+        return {};
+    // Left, right, top, bottom.
+    const std::vector<uint32_t> extents =
+        WindowPropertyValues(connection, static_cast<xcb_window_t>(window->winId()),
+                             InternedAtom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (extents.size() != 4)
+        return {};
+    return {int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])};
 }

@@ -2,8 +2,11 @@
 
 class QWidget;
 
-// Takes the top-level `window` out of the maximized and full-screen states, back to its
-// normal geometry. On X11 it asks the window manager to remove them (_NET_WM_STATE): Qt asks
-// for nothing when the window manager set a state on its own, as Qt had not asked for it.
-// Elsewhere Qt does it, which on Wayland unsets the states with the compositor.
-void LeaveMaximizedAndFullScreen(QWidget* window);
+// Keeps the top-level `window` out of the maximized and full-screen states, back to its normal
+// geometry at once whenever a window manager or compositor puts it into one (its own keys, its
+// edge rules, a request of another program). On X11 it watches the window's _NET_WM_STATE and
+// asks the window manager to remove each such state, a maximize in one direction alone too:
+// Qt names only both directions together maximized, and asks for nothing when the window
+// manager set a state on its own, as Qt had not asked for it. Elsewhere Qt's state is the
+// compositor's, and Qt unsets it, which on Wayland unsets it with the compositor.
+void KeepNormalWindowState(QWidget* window);

@@ -15,6 +15,7 @@ WindowFrame::WindowFrame(QWidget* window, QWidget* client)
     client_->setCursor(Qt::ArrowCursor);
     window_->setMouseTracking(true);
     window_->installEventFilter(this);
+    KeepNormalWindowState(window_);
     layOut();
 }
 
@@ -75,19 +76,6 @@ Qt::Edges WindowFrame::edgesAt(const QPoint& position) const {
     return edges;
 }
 
-void WindowFrame::keepUnmaximized() {
-    // Queued, so that Qt has taken the new state in before it is asked to leave it.
-    static constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (window_->windowState() & filling)
-        QMetaObject::invokeMethod(
-            window_,
-            [window = window_] {
-                if (window->windowState() & filling)
-                    LeaveMaximizedAndFullScreen(window);
-            },
-            Qt::QueuedConnection);
-}
-
 void WindowFrame::paintBorder() {
     QStylePainter painter(window_);
     QStyleOptionFrame option;
@@ -113,9 +101,6 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
         // each step would load faces the window never shows.
         if (window_->testAttribute(Qt::WA_WState_Polished))
             layOut();
-        break;
-    case QEvent::WindowStateChange:
-        keepUnmaximized();
         break;
     case QEvent::ActivationChange:
         window_->update();

@@ -36,7 +36,6 @@ class WindowFrame : public QObject {
     // The client's place in the window at its present size.
     QRect clientRect() const;
     Qt::Edges edgesAt(const QPoint& position) const;
-    void keepUnmaximized();
     void layOut();
     void paintBorder();
 

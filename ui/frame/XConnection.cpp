@@ -62,6 +62,21 @@ xcb_atom_t InternedAtom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+std::vector<uint32_t> WindowPropertyValues(xcb_connection_t* connection, xcb_window_t window,
+                                           xcb_atom_t name, xcb_atom_t type) {
+    // Every window property this program reads is short: a list of states, four margins.
+    constexpr uint32_t kLongest = 64;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, type, 0, kLongest), nullptr);
+    std::vector<uint32_t> values;
+    if (reply && reply->format == 32 && reply->type == type) {
+        const auto* first = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(first, first + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
 void WatchPropertyChanges(QObject* owner,
                           std::function<void(const xcb_property_notify_event_t&)> changed) {
     static QPointer<PropertyChanges> filter;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QObject;
 
@@ -18,6 +19,11 @@ xcb_connection_t* ApplicationXConnection();
 
 // The atom named `name`, made if the server has none yet; XCB_ATOM_NONE if the server fails.
 xcb_atom_t InternedAtom(xcb_connection_t* connection, const char* name);
+
+// The 32-bit values of `window`'s property `name` of type `type`, as many as it holds; none
+// when it holds no such property, or the server fails.
+std::vector<uint32_t> WindowPropertyValues(xcb_connection_t* connection, xcb_window_t window,
+                                           xcb_atom_t name, xcb_atom_t type);
 
 // Calls `changed` with every property change the X server reports to the application, for as
 // long as `owner` lives. The server reports a change on each of the application's windows,

@@ -1,15 +1,20 @@
-// The window manager's hints on a real X server: the form's own _MOTIF_WM_HINTS and window type,
-// and that they stay in place when Qt writes its own again, on new window flags or a new native
-// window.
+// What the form tells a window manager and asks of it, on a real X server without one: its own
+// _MOTIF_WM_HINTS and window type, which stay in place when Qt writes its own again, on new
+// window flags or a new native window; its request to leave each state that fills the screen,
+// set as a window manager sets it; and the frame it takes off its designed size, which is only
+// one a window manager announces.
 
 #include "QtTestSupport.h"
 
+#include "FramePlacement.h"
 #include "Unit1.h"
 #include "XConnection.h"
 
 #include <QApplication>
 #include <QWindow>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -55,6 +60,49 @@ QList<uint32_t> windowType(QWidget* window) {
 
 QList<uint32_t> normalType() {
     return {atomNamed("_NET_WM_WINDOW_TYPE_NORMAL")};
+}
+
+// A second client of the X server, in the place of a window manager: it hears the requests
+// sent to the root window and changes the form's window as a window manager would.
+class StandInManager {
+  public:
+    StandInManager() : connection_(xcb_connect(nullptr, nullptr)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        root_ = screen->root;
+        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(connection_);
+    }
+    ~StandInManager() { xcb_disconnect(connection_); }
+
+    xcb_connection_t* connection() const { return connection_; }
+    xcb_window_t root() const { return root_; }
+
+    // The _NET_WM_STATE requests heard so far, each as its five fields.
+    const QList<std::array<uint32_t, 5>>& stateRequests() {
+        const xcb_atom_t state = InternedAtom(connection_, "_NET_WM_STATE");
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (message->type == state)
+                    std::copy_n(message->data.data32, 5, requests_.emplace_back().begin());
+            }
+            std::free(event);
+        }
+        return requests_;
+    }
+
+  private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    QList<std::array<uint32_t, 5>> requests_;
+};
+
+QList<uint32_t> atoms(std::initializer_list<const char*> names) {
+    QList<uint32_t> list;
+    for (const char* name : names)
+        list << atomNamed(name);
+    return list;
 }
 
 // The form with QWidget's own way to drop and re-create its native window at hand.
@@ -134,6 +182,78 @@ class UndecoratedHintTest : public QObject {
         rewrites = 0;
         mark();
         QCOMPARE(rewrites, 0);
+    }
+
+    // Each state that fills the screen, in one direction alone too, which Qt does not count as
+    // maximized, is asked away; a state beside them stays. The states come as a window
+    // manager sets them, on the window's property.
+    void fillingStatesAskedAway_data() {
+        QTest::addColumn<QList<uint32_t>>("states");
+        QTest::addColumn<QList<uint32_t>>("removed");
+        const QList<uint32_t> maximized =
+            atoms({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+        QTest::newRow("vertical alone") << atoms({"_NET_WM_STATE_MAXIMIZED_VERT"}) << maximized;
+        QTest::newRow("horizontal alone")
+            << atoms({"_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_ABOVE"}) << maximized;
+        QTest::newRow("both") << maximized << maximized;
+        QTest::newRow("full screen")
+            << atoms({"_NET_WM_STATE_FULLSCREEN"}) << atoms({"_NET_WM_STATE_FULLSCREEN"});
+    }
+    void fillingStatesAskedAway() {
+        QFETCH(QList<uint32_t>, states);
+        QFETCH(QList<uint32_t>, removed);
+        showExposed();
+        StandInManager manager;
+        const auto window = static_cast<xcb_window_t>(form->winId());
+        const auto setStates = [&](const QList<uint32_t>& value) {
+            xcb_change_property(manager.connection(), XCB_PROP_MODE_REPLACE, window,
+                                atomNamed("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                                uint32_t(value.size()), value.constData());
+            xcb_flush(manager.connection());
+        };
+        // A state that fills nothing is asked for nothing: the first request heard is for the
+        // states set after it.
+        setStates(atoms({"_NET_WM_STATE_ABOVE"}));
+        setStates(states);
+        QTRY_VERIFY(!manager.stateRequests().isEmpty());
+        const std::array<uint32_t, 5> request = manager.stateRequests().first();
+        constexpr uint32_t kRemove = 0;
+        QCOMPARE(request[0], kRemove);
+        QCOMPARE((QList<uint32_t>{request[1], request[2]}),
+                 removed.size() == 2 ? removed : removed + QList<uint32_t>{0});
+    }
+
+    // A window manager that holds the window in a larger window of its own (weston's, with a
+    // margin for a shadow all round) and announces no frame frames nothing: resized there, the
+    // window keeps the size it is given, and takes an announced frame off its designed size.
+    void onlyAnAnnouncedFrameIsTakenOff() {
+        showExposed();
+        StandInManager manager;
+        xcb_connection_t* x = manager.connection();
+        const auto window = static_cast<xcb_window_t>(form->winId());
+        const xcb_window_t holder = xcb_generate_id(x);
+        const QRect outer = form->geometry().adjusted(-32, -32, 32, 32);
+        xcb_create_window(x, XCB_COPY_FROM_PARENT, holder, manager.root(), int16_t(outer.x()),
+                          int16_t(outer.y()), uint16_t(outer.width()), uint16_t(outer.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(x, holder);
+        xcb_reparent_window(x, window, holder, 32, 32);
+        xcb_flush(x);
+        QCOMPARE(WindowManagerFrame(form.get()), QMargins());
+        const uint32_t taller[] = {400, 500};
+        xcb_configure_window(x, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, taller);
+        xcb_flush(x);
+        QTRY_COMPARE(form->size(), QSize(400, 500));
+        QTest::qWait(0);
+        QCOMPARE(form->size(), QSize(400, 500));
+
+        const uint32_t extents[] = {4, 4, 20, 4}; // left, right, top, bottom
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, atomNamed("_NET_FRAME_EXTENTS"),
+                            XCB_ATOM_CARDINAL, 32, 4, extents);
+        xcb_flush(x);
+        QTRY_COMPARE(WindowManagerFrame(form.get()), QMargins(4, 20, 4, 4));
+        xcb_destroy_window(x, holder);
+        xcb_flush(x);
     }
 
     void hintKeptOnNewNativeWindow() {
