@@ -104,6 +104,10 @@ if [[ ${CI:-} != true || $(id -u) -ne 0 ]]; then
   echo "installed into a scratch root; the system install runs in CI as root"
   exit 0
 fi
+# One run of the suite at a time installs, runs and purges the package: another's purge would
+# take it away under this one.
+exec 8>/tmp/interpolation-system-install.lock
+flock -w 300 8 || fail "another run of the suite held the system install for 300 s"
 if dpkg-query -W -f='${db:Status-Status}' interpolation 2>/dev/null | grep -q installed; then
   echo "interpolation is already installed here: system install skipped"
   exit 0
