@@ -5,7 +5,7 @@
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
 # CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
 # under an address-space limit; SIGNAL_RUNS, the runs each stop signal gets to a file and to a
-# pipe (default 20); RUN_LIMIT, the seconds any one run of the program may take (default 60).
+# pipe (default 20); THREAD_ROWS=0 leaves out the rows that count threads; RUN_LIMIT, the seconds any one run of the program may take (default 60).
 #
 # Every run has that limit, far above its slowest on a busy machine, and so has every wait for
 # what a run does: a program that stops answering fails its row (status 124, or a row that
@@ -374,6 +374,12 @@ pid=$!
 } >"$scratch/answers"
 ended $pid "the run to end at the end of its input" >>"$scratch/err" 2>/dev/null
 check hup-ignored-from-the-start 0 $? $'50\n20' ""
+
+# The rows that watch a run from outside while it waits (stop_rows.py): a stop signal on idle
+# input, a pipe or a terminal; a second one while the output pipe is full; the bytes written
+# after one; the threads --jobs starts.
+python3 "$(dirname "$0")/stop_rows.py" "$run_limit" "${bare[@]}"
+failures=$((failures + $?))
 
 # Every read is checked: a directory, a closed standard input, a disk failing part-way, after
 # whose failure the answers to the whole lines before it are written and the cut line is not.

@@ -7,9 +7,11 @@ run after it.
     e2e_beside_users_orca.py PROGRAM
 """
 
+import fcntl
 import os
 import subprocess
 import sys
+import tempfile
 
 from desktop_session import WAIT, Failure, end_group, main, wait_for
 
@@ -61,7 +63,25 @@ def users_orca(scratch):
     return running[0], None
 
 
+def one_run_at_a_time():
+    """Holds a lock of the machine's for this test: two runs of the suite at once would each
+    take the other's stand-in for the user's Orca, which ends with that run's test, and their
+    launchers would each refuse to start beside the other's."""
+    lock = open(os.path.join(tempfile.gettempdir(), "interpolation-users-orca.lock"), "w")
+
+    def taken():
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
+
+    wait_for("another run's test beside the user's Orca to finish", taken, timeout=10 * WAIT)
+    return lock
+
+
 def inside(program, scratch):
+    lock = one_run_at_a_time()
     pid, started = users_orca(scratch)
     try:
         test = subprocess.run(
@@ -77,7 +97,8 @@ def inside(program, scratch):
               " Orca runs on")
     finally:
         end_group(started)
+        lock.close()
 
 
 if __name__ == "__main__":
-    main("beside the user's Orca", inside, __doc__, timeout=14 * WAIT)
+    main("beside the user's Orca", inside, __doc__, timeout=23 * WAIT)
