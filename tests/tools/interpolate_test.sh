@@ -459,22 +459,40 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             >"$scratch/out" 2>"$scratch/err" &&
             cmp -s "$scratch/out" "$scratch/$input-expected" && [[ ! -s $scratch/err ]]
     }
+    # least_limit INPUT: the least limit, in KiB, under which one thread finishes INPUT.
+    least_limit() {
+        local low=2000 high=200000 middle
+        while ((high - low > 16)); do
+            middle=$(((low + high) / 2))
+            if finishes_under "$1" $middle -j 1; then high=$middle; else low=$middle; fi
+        done
+        echo $high
+    }
     if ! finishes_under many-short 80000; then
         echo "FAIL short-lines-in-80-mb: status, stderr '$(head -c 200 "$scratch/err")'"
         failures=$((failures + 1))
     fi
+    # A long line among short ones costs, beyond what the short lines alone take, its length
+    # twice (the line and the message quoting it) and an eighth more for the line's growth,
+    # on any jobs count: not a buffer of its size kept for each block after it.
+    short_lines=$(least_limit many-short)
+    long_line=$(((2 * 30000000 + 30000000 / 8) / 1024 + short_lines))
+    for jobs in 1 4 default; do
+        jobs_option=(-j "$jobs")
+        [[ $jobs == default ]] && jobs_option=()
+        if ! finishes_under long-30000000-among-short $long_line "${jobs_option[@]}"; then
+            echo "FAIL long-line-among-short-in-its-own-memory-jobs-$jobs: $long_line KiB" \
+                "($short_lines for the short lines alone), stderr '$(head -c 200 "$scratch/err")'"
+            failures=$((failures + 1))
+        fi
+    done
     # INPUT:MARGIN:JOBS. With the 10 MB line, 256 jobs (39 threads) leave the heap a megabyte
     # or more above one thread's in a few loaded runs in a hundred: that row holds four jobs
     # and the default.
     for row in many-short:64:4,default,256 long-30000000-among-short:1024:4,default,256 \
         long-10000000-among-short:1024:4,default; do
         IFS=: read -r input margin jobs_counts <<<"$row"
-        low=2000
-        high=200000
-        while ((high - low > 16)); do
-            middle=$(((low + high) / 2))
-            if finishes_under "$input" $middle -j 1; then high=$middle; else low=$middle; fi
-        done
+        high=$(least_limit "$input")
         for jobs in ${jobs_counts//,/ }; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()
