@@ -955,9 +955,12 @@ class Form1Test : public QObject {
         QVERIFY2(whole.size() <= advance && whole.size() >= advance - caption->height() / 4,
                  qPrintable(
                      QStringLiteral("ink %1 for an advance of %2").arg(whole.size()).arg(advance)));
+        const int barHeight = caption->height();
         form->resize(1, 1);
         QTRY_COMPARE(form->size(), form->minimumSize());
         QVERIFY(form->width() < 400 && form->height() < 280);
+        QCOMPARE(caption->height(), barHeight);
+        QVERIFY(form->rect().contains(caption->geometry()));
         QCOMPARE(titleInk(form->grab(caption->geometry()).toImage()), whole);
         const int border = caption->x();
         QVERIFY(border > 0);
@@ -965,10 +968,18 @@ class Form1Test : public QObject {
                  form->rect().adjusted(border, border + caption->height(), -border, -border));
         QTRY_VERIFY(scroller->horizontalScrollBar()->isVisible() &&
                     scroller->verticalScrollBar()->isVisible());
+        // Each scroll bar as long as its arrows and least slider, as thick as the style's: its
+        // size hint, where its minimumSizeHint() is (-1,-1) and would hold any size.
         for (const QScrollBar* bar :
              {scroller->horizontalScrollBar(), scroller->verticalScrollBar()}) {
-            QVERIFY(bar->width() >= bar->minimumSizeHint().width() &&
-                    bar->height() >= bar->minimumSizeHint().height());
+            const QSize least = bar->sizeHint();
+            QVERIFY(least.width() > 0 && least.height() > 0);
+            QVERIFY2(bar->width() >= least.width() && bar->height() >= least.height(),
+                     qPrintable(QStringLiteral("a scroll bar of %1x%2, its least %3x%4")
+                                    .arg(bar->width())
+                                    .arg(bar->height())
+                                    .arg(least.width())
+                                    .arg(least.height())));
             QVERIFY(scroller->geometry().contains(
                 QRect(bar->mapTo(form.get(), QPoint()), bar->size())));
         }
