@@ -20,7 +20,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -877,6 +879,21 @@ class Form1Test : public QObject {
         showActive();
         auto* caption = form->findChild<CaptionBar*>();
         const QImage active = caption->grab().toImage();
+        // Which is which, not only that they differ: the active bar is drawn in the active
+        // highlight's hue, beside the title, and the inactive one is not.
+        const QColor highlight = form->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto beside = [&](const QImage& bar) {
+            const qreal ratio = bar.devicePixelRatio();
+            return bar.pixelColor(int(caption->height() * ratio), bar.height() / 2);
+        };
+        const auto highlighted = [&](const QColor& colour) {
+            const int hues = std::abs(colour.hsvHue() - highlight.hsvHue());
+            return colour.hsvSaturation() > highlight.hsvSaturation() / 3 &&
+                   std::min(hues, 360 - hues) < 20;
+        };
+        QVERIFY2(highlighted(beside(active)),
+                 qPrintable(QStringLiteral("active: %1, the highlight %2")
+                                .arg(beside(active).name(), highlight.name())));
         QWidget other;
         other.show();
         other.activateWindow();
@@ -884,6 +901,9 @@ class Form1Test : public QObject {
         QTRY_VERIFY(!form->isActiveWindow());
         const QImage inactive = caption->grab().toImage();
         QVERIFY(active != inactive);
+        QVERIFY2(!highlighted(beside(inactive)),
+                 qPrintable(QStringLiteral("inactive: %1, the highlight %2")
+                                .arg(beside(inactive).name(), highlight.name())));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(caption->grab().toImage(), active);
