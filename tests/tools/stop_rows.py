@@ -75,6 +75,15 @@ def in_pipe(fd):
     return int.from_bytes(fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4), sys.byteorder)
 
 
+def signal_taken(pid, number):
+    """Whether the signal sent to the process is no longer pending: a thread has taken it, and
+    the system call it interrupted has returned."""
+    with open(f"/proc/{pid}/status") as status:
+        pending = {line.split(":")[0]: int(line.split()[1], 16) for line in status
+                   if line.startswith(("SigPnd:", "ShdPnd:"))}
+    return not any(mask >> (number - 1) & 1 for mask in pending.values())
+
+
 def writing_to_a_full_pipe(pid):
     """Whether the run's main thread, which writes, waits for room in its output pipe."""
     with open(f"/proc/{pid}/wchan") as wchan:
@@ -146,10 +155,14 @@ def second_signal_while_writing(tool, limit, jobs):
         return
     try:
         # The pipe holds 65,536 bytes, not a whole number of answers: the line begun cannot
-        # be finished while nobody reads. Half a second is time enough for the signal to end
-        # a run that would not finish its line.
+        # be finished while nobody reads. The first signal taken, the run waits for room again.
         process.send_signal(signal.SIGTERM)
-        if wait_until(lambda: process.poll() is not None, 0.5):
+        if not wait_until(lambda: process.poll() is not None or (
+                signal_taken(process.pid, signal.SIGTERM) and
+                writing_to_a_full_pipe(process.pid)), limit):
+            fail(name, f"the run neither ended nor waited again for room {limit} s after SIGTERM")
+            return
+        if process.poll() is not None:
             fail(name, f"the first signal ended the run at once (status {process.returncode})"
                        f" with {in_pipe(answers)} bytes in the pipe, mid-line")
             return
@@ -175,6 +188,12 @@ def only_the_line_begun(tool, limit, jobs):
     try:
         held = in_pipe(answers)
         process.send_signal(signal.SIGTERM)
+        # Read only once the signal is taken: the write it interrupts would otherwise fill
+        # whatever room the reading makes before it returns, and those bytes were not the run's
+        # choice.
+        if not wait_until(lambda: signal_taken(process.pid, signal.SIGTERM), limit):
+            fail(name, f"SIGTERM still pending after {limit} s")
+            return
         rest = b""
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
