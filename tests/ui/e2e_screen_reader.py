@@ -150,7 +150,15 @@ def watch_bus_errors(scratch):
          "type='error',sender='org.freedesktop.DBus'"],
         start_new_session=True, stdin=subprocess.DEVNULL, stdout=open(log, "w"),
         stderr=subprocess.STDOUT)
-    wait_for("the bus monitor", lambda: os.path.getsize(log) > 0 or monitor.poll() is not None)
+    # The monitor prints the bus's NameAcquired as it connects, and NameLost only once it has
+    # become a monitor: errors answered before then would pass it by.
+    def monitoring():
+        with open(log, errors="replace") as text:
+            return "member=NameLost" in text.read() or monitor.poll() is not None
+
+    wait_for("the bus monitor to be monitoring", monitoring)
+    if monitor.poll() is not None:
+        raise Failure(f"dbus-monitor ended at start with {monitor.returncode}")
     return monitor, log
 
 
