@@ -1,8 +1,18 @@
 # Fails naming every test of the build that has no TIMEOUT of its own: a test without one
 # that stops answering would hold the whole run until someone ends it. The list comes from
 # ctest itself, so that the tests GoogleTest's discovery adds are held to it too.
-#   cmake -DCTEST=... -DDIR=BUILD_DIR -P EveryTestHasATimeLimit.cmake
-execute_process(COMMAND "${CTEST}" --test-dir "${DIR}" --show-only=json-v1
+#   cmake -DCTEST=... -DDIR=BUILD_DIR -DSCRATCH=FOLDER -P EveryTestHasATimeLimit.cmake
+#
+# ctest lists the tests of a copy of the build's test files in SCRATCH: listing them in the
+# build itself would write its log there, over the log of the run this test is part of.
+file(REMOVE_RECURSE "${SCRATCH}")
+file(GLOB_RECURSE test_files RELATIVE "${DIR}" "${DIR}/*CTestTestfile.cmake")
+foreach(test_file ${test_files})
+  get_filename_component(folder "${SCRATCH}/${test_file}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  file(COPY_FILE "${DIR}/${test_file}" "${SCRATCH}/${test_file}")
+endforeach()
+execute_process(COMMAND "${CTEST}" --test-dir "${SCRATCH}" --show-only=json-v1
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ctest could not list the tests: ${status}")
