@@ -31,6 +31,7 @@ cleanup() {
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
 if ((load)); then
   for ((i = 0; i < $(nproc); ++i)); do
     setsid sh -c 'while :; do :; done' &
