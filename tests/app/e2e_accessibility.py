@@ -12,14 +12,13 @@ left nothing of its selection, "Интерполяция" is pressed by its name
 and read; a failing request is announced as an alert that holds the message, and after OK the
 focus is back where it was; the box says it is modal, and OK alone in it has the focus; under
 the open box the buttons are not enabled, pressing them through the bus is answered false (never
-as done, nor as if the button were gone) and changes nothing, and the fields take no edit
-through their editable text and no caret move, each answered false. Every process it
+as done, nor as if the button were gone), and the fields take no edit through their editable
+text, no caret move and no selection, each answered false; once OK has closed the box, nothing
+has changed. Every process it
 starts is ended on the way out, and every wait is bounded.
 """
 
 import collections
-import time
-
 import subprocess
 
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, children,
@@ -175,12 +174,13 @@ def check_box_focus_and_modality(box, pyatspi):
         raise Failure(f"in the box {focused} report the focus (role, name, focusable)")
 
 
-def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
+def refused_under_box(window, pyatspi):
     """Under the open box the window's buttons are not enabled, and pressing them through
-    the bus, as a screen reader or voice control would, changes nothing and ends nothing."""
+    the bus, as a screen reader or voice control would, is refused; so are edits, caret moves
+    and selections in the fields, each answered false. Gives the fields' texts as they were,
+    for `nothing_changed_under_box` once the box has closed."""
     from gi.repository import GLib
 
-    shown = text_of(result)
     for name in BUTTONS:
         button = find(window, "push button", name)
         if has_state(button, pyatspi.STATE_ENABLED) or has_state(button, pyatspi.STATE_SENSITIVE):
@@ -199,29 +199,42 @@ def check_nothing_pressed_under_box(app, root, window, result, pyatspi):
             raise Failure(f"after the press '{name}' reads {button.getRoleName()!r}, "
                           f"{button.name!r}")
     # Edits as a screen reader or voice input makes them, which the keyboard could not.
-    fields = {name: find(window, "text", name) for name in ("X1", "X", "X2")}
-    typed = {name: text_of(field) for name, field in fields.items()}
-    for name, field in fields.items():
+    typed = {name: text_of(find(window, "text", name)) for name in ("X1", "X", "X2")}
+    for name in typed:
+        field = find(window, "text", name)
         editable, text = field.queryEditableText(), field.queryText()
         answers = {"setTextContents": editable.setTextContents("9"),
                    "insertText": editable.insertText(0, "9", 1),
                    "deleteText": editable.deleteText(0, 1),
-                   "setCaretOffset": text.setCaretOffset(0)}
+                   "setCaretOffset": text.setCaretOffset(0),
+                   "setSelection": text.setSelection(0, 0, 1),
+                   "addSelection": text.addSelection(0, 1),
+                   "removeSelection": text.removeSelection(0)}
         if any(answer is not False for answer in answers.values()):
             raise Failure(f"{name} under the box answered {answers}")
-    time.sleep(0.5)  # a press clicks 100 ms later
+        if text.getNSelections() != 0:
+            raise Failure(f"{name} under the box took a selection: {text.getSelection(0)}")
+    return typed
+
+
+def nothing_changed_under_box(app, root, window, result, shown, typed):
+    """Once the box has closed: the presses under it ended nothing, opened no second box and
+    changed neither the result nor the fields. A press taken would have clicked 100 ms after
+    it, and OK's own press, made after them, clicks 100 ms after it: with the box closed,
+    any such click has come."""
     if app.poll() is not None:
         raise Failure(f"a press under the box ended the program ({app.returncode})")
     boxes = [node for node in children(root) if (node.getRoleName(), node.name) == ("alert", TITLE)]
-    if len(boxes) != 1:
-        raise Failure(f"{len(boxes)} error boxes after the presses under the box")
+    if boxes:
+        raise Failure(f"{len(boxes)} error boxes after the box's OK")
     if text_of(result) != shown:
         raise Failure(f"a press under the box changed the result to {text_of(result)!r}")
-    edited = {name: text_of(field) for name, field in fields.items()}
+    edited = {name: text_of(find(window, "text", name)) for name in typed}
     if edited != typed:
         raise Failure(f"edits under the box changed the fields from {typed} to {edited}")
     print("accessibility: under the box the buttons are not enabled, presses are refused and"
-          " the fields take no edit, each refusal answered false, every control still there")
+          " the fields take no edit, caret move or selection, each refusal answered false,"
+          " every control still there")
 
 
 def inside(program, scratch):
@@ -287,9 +300,11 @@ def drive(desktop, program):
         wait_for("the focus on OK", lambda: has_state(ok, pyatspi.STATE_FOCUSED))
         check_box_focus_and_modality(box, pyatspi)
         print("accessibility: the box is modal, and OK alone in it has the focus")
-        check_nothing_pressed_under_box(app, root, window, result, pyatspi)
+        shown = text_of(result)
+        typed = refused_under_box(window, pyatspi)
         press(ok)
         wait_for("the error box to close", lambda: find(root, "alert", TITLE) is None)
+        nothing_changed_under_box(app, root, window, result, shown, typed)
         wait_for(f"the focus back on {focus}", lambda: focused(window, pyatspi) == focus)
         if text_of(result) != "0,5":
             raise Failure(f"the failure changed the result: {text_of(result)!r}")

@@ -15,7 +15,9 @@ bus on demand and the error box opened from the keyboard before Orca starts, whi
 land on its OK and say the box's message, OK and its role.
 
 Orca starts after the program's first frame, once the program watches the bus's status, and
-the program must join the bus then. Orca runs in the C.UTF-8 locale whatever locales the
+the program must join the bus then. It starts beside any other Orca of the same user, a screen
+reader of the user's own or this test run elsewhere at the same time, which it neither waits
+for nor ends (orca_of_its_own.py). Orca runs in the C.UTF-8 locale whatever locales the
 machine has, so that its own words ("push button") are English. The window is driven
 with keys. What Orca said is read from the "SPEECH OUTPUT" lines of its debug file, which it
 writes out as it quits: speech for the window at all, the new result "5,75" after Space on
@@ -31,11 +33,13 @@ import itertools
 import os
 import re
 import subprocess
+import sys
 
 from desktop_session import (TITLE, WAIT, Desktop, Failure, accessible_application, client_window,
                              control, end_group, find, has_state, main, press, text_of, wait_for,
                              watching_status)
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 RESULT = "5,75"
 FAILURE = "Floating point division by zero."
 # Each field of the request, and what is typed into it.
@@ -156,7 +160,15 @@ def watch_bus_errors(scratch):
          "type='error',sender='org.freedesktop.DBus'"],
         start_new_session=True, stdin=subprocess.DEVNULL, stdout=open(log, "w"),
         stderr=subprocess.STDOUT)
-    wait_for("the bus monitor", lambda: os.path.getsize(log) > 0 or monitor.poll() is not None)
+    # The monitor prints the bus's NameAcquired as it connects, and NameLost only once it has
+    # become a monitor: errors answered before then would pass it by.
+    def monitoring():
+        with open(log, errors="replace") as text:
+            return "member=NameLost" in text.read() or monitor.poll() is not None
+
+    wait_for("the bus monitor to be monitoring", monitoring)
+    if monitor.poll() is not None:
+        raise Failure(f"dbus-monitor ended at start with {monitor.returncode}")
     return monitor, log
 
 
@@ -203,12 +215,15 @@ def without_leak_check():
     return {"LSAN_OPTIONS": os.environ["LSAN_OPTIONS"] + ":detect_leaks=0"}
 
 
-def no_other_orca():
-    """Orca will not start while another Orca of the same user runs, in any session: a
-    screen reader of the user's own, or this test run elsewhere at the same time."""
-    others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                            capture_output=True, text=True, timeout=WAIT).stdout.split()
-    return not others
+def start_orca(scratch, log):
+    """Starts Orca, through orca_of_its_own.py: beside any other Orca of the user, the user's
+    own screen reader or another run of this test, which the `orca` launcher would wait for or,
+    with --replace, kill."""
+    return subprocess.Popen(
+        [sys.executable, os.path.join(HERE, "orca_of_its_own.py"), os.path.join(scratch, "orca"),
+         log],
+        start_new_session=True, stdin=subprocess.DEVNULL, env=orca_environment(),
+        stdout=open(os.path.join(scratch, "orca.out"), "w"), stderr=subprocess.STDOUT)
 
 
 def spoken(log):
@@ -249,12 +264,8 @@ def inside(program, setup, scratch):
                          lambda: status_reads_unanswered(errors, name))
             if setup == "box":
                 open_box_by_keys(app)
-            wait_for("no other Orca of this user", no_other_orca)
             log = os.path.join(scratch, "orca-debug.out")
-            orca = subprocess.Popen(
-                ["orca", "--user-prefs", os.path.join(scratch, "orca"), "--debug-file", log],
-                start_new_session=True, stdin=subprocess.DEVNULL, env=orca_environment(),
-                stdout=open(os.path.join(scratch, "orca.out"), "w"), stderr=subprocess.STDOUT)
+            orca = start_orca(scratch, log)
             # Orca is on the bus itself once it is up and listening; a key pressed before
             # then, while it registers its key listener, would stall both it and the bus.
             accessible_application("orca")

@@ -167,6 +167,18 @@ SeenBox clickShowingBox(QWidget* button, std::function<void(QMessageBox*)> close
 // program then leaves it so.
 bool sigintInheritedIgnored = false;
 
+// Whether the process catches SIGTERM, from the signals its /proc status says it catches.
+bool catchesTerminationSignal(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1) & 1;
+    }
+    return false;
+}
+
 } // namespace
 
 class ApplicationTest : public QObject {
@@ -756,6 +768,9 @@ class ApplicationTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(saidPlatform(), 30'000);
         QVERIFY2(said.startsWith("qt.core.plugin.factoryloader: checking directory path"),
                  said.first(qMin(said.size(), 200)).constData());
+        // Ended by SIGTERM once it catches it: on a busy machine the platform is named before
+        // the program has set its handler, and the signal would end it by its default action.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerminationSignal(program.processId()), 30'000);
         program.terminate();
         QVERIFY(program.waitForFinished(30'000));
         QCOMPARE(program.exitCode(), 0);

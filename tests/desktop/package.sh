@@ -104,6 +104,10 @@ if [[ ${CI:-} != true || $(id -u) -ne 0 ]]; then
   echo "installed into a scratch root; the system install runs in CI as root"
   exit 0
 fi
+# One run of the suite at a time installs, runs and purges the package: another's purge would
+# take it away under this one.
+exec 8>/tmp/interpolation-system-install.lock
+flock -w 300 8 || fail "another run of the suite held the system install for 300 s"
 if dpkg-query -W -f='${db:Status-Status}' interpolation 2>/dev/null | grep -q installed; then
   echo "interpolation is already installed here: system install skipped"
   exit 0
@@ -111,14 +115,18 @@ fi
 for path in "${expected[@]}"; do
   [[ ! -e ${path#.} ]] || { echo "${path#.} exists already: system install skipped"; exit 0; }
 done
-trap 'dpkg --purge interpolation >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
-dpkg -i "$deb"
+# Another install, or the daily upgrades, may hold the package lock: waited for, five minutes
+# at most, within the test's own limit.
+# shellcheck source=../../scripts/package-lock.sh
+PACKAGE_LOCK_TIMEOUT=${PACKAGE_LOCK_TIMEOUT:-300} source "$here/../../scripts/package-lock.sh"
+trap 'with_package_lock dpkg --purge interpolation >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+with_package_lock dpkg -i "$deb"
 result=$(/usr/bin/interpolate 0 5 10 0 100)
 [[ $result == 50 ]] || fail "the installed interpolate printed '$result', not 50"
 if [[ $with_window == 1 ]]; then
   "$here/silent.sh" desktop-file-validate "/usr/share/applications/$id.desktop"
 fi
-dpkg --purge interpolation
+with_package_lock dpkg --purge interpolation
 for path in "${expected[@]}"; do
   [[ ! -e ${path#.} ]] || fail "${path#.} is left after purging"
 done

@@ -5,10 +5,19 @@
 # Environment: FAILING_READ, the stand-in for read() (rows left out without it);
 # CLI_CASES, the writer of the differential requests; ADDRESS_SPACE_ROWS=0 leaves out the rows
 # under a limit on address space or memory; SIGNAL_RUNS, the runs each stop signal gets to a
-# file and to a pipe (default 20); ROWS, a pattern of the rows' names (`co-process-jobs-4`,
-# `signal-TERM-*`), runs only the rows it matches.
+# file and to a pipe (default 20); THREAD_ROWS=0 leaves out the rows that count threads;
+# RUN_LIMIT, the seconds any one run of the program may take (default 60); ROWS, a pattern of
+# the rows' names (`co-process-jobs-4`, `signal-TERM-*`), runs only the rows it matches.
+#
+# Every run has that limit, far above its slowest on a busy machine, and so has every wait for
+# what a run does: a program that stops answering fails its row (status 124, or a row that
+# says what it waited for) and the script goes on, rather than holding the whole suite.
 set -uo pipefail
-tool=("$@")
+run_limit=${RUN_LIMIT:-60}
+# The program as most rows run it, under its limit; bare, as the rows that signal it run it,
+# its process the one they signal, bounded by `ended` instead.
+tool=(timeout -k 5 "$run_limit" "$@")
+bare=("$@")
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -23,6 +32,20 @@ selected() {
     rows_run=$((rows_run + 1))
 }
 
+# ended PID WHAT: waits for the background run PID to end, for at most the run limit, and
+# gives its status; past the limit ends it, says on standard output that it timed out waiting
+# for WHAT, and gives 124. The shell's own notice of a job ended by a signal goes to standard
+# error, which the callers leave out.
+ended() {
+    if ! timeout "$run_limit" tail --pid="$1" -s 0.02 -f /dev/null; then
+        echo "timed out after $run_limit s waiting for $2"
+        kill -s KILL "$1" 2>/dev/null
+        wait "$1" 2>/dev/null
+        return 124
+    fi
+    wait "$1" 2>/dev/null
+}
+
 # expect NAME STATUS STDOUT STDERR -- COMMAND...
 expect() {
     local name=$1 status=$2 out=$3 err=$4
@@ -32,7 +55,7 @@ expect() {
     got_out=$("$@" 2>"$scratch/err" </dev/null)
     got_status=$?
     got_err=$(cat "$scratch/err")
-    if [[ $got_status != "$status" || $got_out != "$out" || $got_err != "$err"* ]]; then
+    if [[ $got_status != "$status" || $got_out != "$out" || $got_err != "$err" ]]; then
         echo "FAIL $name: status $got_status, stdout '$got_out', stderr '$got_err'"
         failures=$((failures + 1))
     fi
@@ -60,10 +83,11 @@ expect args-bad-text 1 "" "EConvertError: '1,5x' is not a valid floating point v
     -- "${tool[@]}" -s , 0 1,5x 1 0 1
 expect args-empty-field 1 "" "EConvertError: '' is not a valid floating point value" \
     -- "${tool[@]}" -s , "" 0 1 0 1
-expect too-few-numbers 2 "" "interpolate: expected 5 numbers" -- "${tool[@]}" 1 2 3
 # Options as every GNU tool takes them: the C library's messages, long options by any
 # unambiguous prefix, and the pointer to --help after every usage error.
 try=$'\nTry \'interpolate --help\' for more information.'
+expect too-few-numbers 2 "" "interpolate: expected 5 numbers (X1 X X2 Y1 Y2), found 3$try" \
+    -- "${tool[@]}" 1 2 3
 expect unknown-option 2 "" "interpolate: invalid option -- 'x'$try" -- "${tool[@]}" -x 1 2 3 4 5
 expect unknown-long-option 2 "" "interpolate: unrecognized option '--frobnicate'$try" \
     -- "${tool[@]}" --frobnicate
@@ -83,27 +107,42 @@ expect jobs-prefix 0 "0.25" "" -- "${tool[@]}" --j 2 -s . 0 1 4 0 1
 expect missing-jobs 2 "" "interpolate: option '--jobs' requires an argument$try" -- "${tool[@]}" --jobs
 expect wrong-count-hint 2 "" "interpolate: expected 5 numbers (X1 X X2 Y1 Y2), found 1$try" \
     -- "${tool[@]}" 1
-expect long-separator 2 "" "interpolate: the separator must be one byte, not 'ab' (2 bytes)" \
+expect long-separator 2 "" "interpolate: the separator must be one byte, not 'ab' (2 bytes)$try" \
     -- "${tool[@]}" -s ab
-expect one-character-two-bytes 2 "" "interpolate: the separator must be one byte, not '٫' (2 bytes)" \
+expect one-character-two-bytes 2 "" "interpolate: the separator must be one byte, not '٫' (2 bytes)$try" \
     -- "${tool[@]}" -s '٫' 0 1 4 0 1
 expect missing-separator 2 "" "interpolate: option requires an argument -- 's'$try" -- "${tool[@]}" -s
 expect empty-separator 2 "" "interpolate: the separator must be one byte, not '' (0 bytes)$try" \
     -- "${tool[@]}" -s '' 0 1 4 0 1
 expect attached-separator 0 "0,25" "" -- "${tool[@]}" -s, 0 1 4 0 1
 # Separators that would make a result read back as something else, or break the lines.
-for separator in 0 7 9 + - E e ' ' $'\t' $'\n' $'\r'; do
-    expect "separator-$(printf %q "$separator")" 2 "" "interpolate: the separator cannot be " \
+while IFS=: read -r separator why; do
+    separator=$(printf %bx "$separator")
+    separator=${separator%x}
+    expect "separator-$(printf %q "$separator")" 2 "" "interpolate: the separator cannot be $why$try" \
         -- "${tool[@]}" -s "$separator" 0 1 4 0 1
-done
+done <<'ROWS'
+0:'0': it is a digit
+7:'7': it is a digit
+9:'9': it is a digit
++:'+': it is a sign
+-:'-': it is a sign
+E:'E': it starts an exponent
+e:'e': it starts an exponent
+\x20:a space: spaces may stand around a number
+\t:a TAB: it separates the fields
+\n:a line break: it ends a request
+\r:a line break: it ends a request
+ROWS
 expect jobs-attached 0 "0.25" "" -- "${tool[@]}" -j4 -s . 0 1 4 0 1
-expect jobs-zero 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '0'" \
+expect jobs-zero 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '0'$try" \
     -- "${tool[@]}" --jobs=0
-expect jobs-not-a-number 2 "" "interpolate: the number of jobs must be" -- "${tool[@]}" -j x
-expect jobs-trailing-text 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '2x'" \
+expect jobs-not-a-number 2 "" \
+    "interpolate: the number of jobs must be a whole number from 1 to 256, not 'x'$try" -- "${tool[@]}" -j x
+expect jobs-trailing-text 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '2x'$try" \
     -- "${tool[@]}" -j 2x
 expect jobs-most 0 "0.25" "" -- "${tool[@]}" -j 256 -s . 0 1 4 0 1
-expect jobs-beyond-most 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '257'" \
+expect jobs-beyond-most 2 "" "interpolate: the number of jobs must be a whole number from 1 to 256, not '257'$try" \
     -- "${tool[@]}" -j 257
 expect too-many-numbers 2 "" "interpolate: expected 5 numbers (X1 X X2 Y1 Y2), found 6$try" \
     -- "${tool[@]}" 1 2 3 4 5 6
@@ -223,7 +262,7 @@ for jobs in 1 4; do
     (
         trap '' PIPE
         yes $'0\t5\t10\t0\t100' 2>/dev/null |
-            { timeout 20 "${tool[@]}" -s . -j $jobs 2>"$scratch/err"; echo $? >"$scratch/status"; } |
+            { "${tool[@]}" -s . -j $jobs 2>"$scratch/err"; echo $? >"$scratch/status"; } |
             head -n 1 >"$scratch/out"
     )
     check "sigpipe-ignored-jobs-$jobs" 1 "$(cat "$scratch/status")" 50 \
@@ -352,19 +391,22 @@ for signal in TERM INT HUP; do
             [[ $output == pipe ]] && target=$scratch/answers
             : >"$scratch/signalled"
             yes $'0\t1\t3\t0\t1' 2>/dev/null |
-                env --default-signal=INT "${tool[@]}" -s . "${jobs_option[@]}" >"$target" \
+                env --default-signal=INT "${bare[@]}" -s . "${jobs_option[@]}" >"$target" \
                     2>"$scratch/err" &
             pid=$!
             if [[ $output == file ]]; then
-                while (($(stat -c %s "$scratch/signalled") < bytes)) && kill -0 $pid 2>/dev/null; do
+                deadline=$((SECONDS + run_limit))
+                while (($(stat -c %s "$scratch/signalled") < bytes)) && kill -0 $pid 2>/dev/null &&
+                    ((SECONDS < deadline)); do
                     :
                 done
                 kill -s $signal $pid
             else
-                { head -c $bytes && kill -s $signal $pid && cat; } <"$scratch/answers" \
-                    >"$scratch/signalled"
+                { timeout "$run_limit" head -c $bytes && kill -s $signal $pid &&
+                    timeout "$run_limit" cat; } <"$scratch/answers" >"$scratch/signalled"
             fi
-            wait $pid 2>/dev/null
+            ended $pid "the run to end by SIG$signal, sent after $bytes bytes" \
+                >>"$scratch/err" 2>/dev/null
             got_status=$?
             if [[ $got_status != "$status" || -s $scratch/err ]] ||
                 [[ -s $scratch/signalled && $(tail -c 1 "$scratch/signalled") != "" ]] ||
@@ -383,16 +425,28 @@ done
 # lines, the run goes on to the end of its input.
 if selected hup-ignored-from-the-start; then
     rm -f "$scratch/out"
-    (trap '' HUP && exec "${tool[@]}" -s . <"$scratch/answers" >"$scratch/out" 2>"$scratch/err") &
+    (trap '' HUP && exec "${bare[@]}" -s . <"$scratch/answers" >"$scratch/out" 2>"$scratch/err") &
     pid=$!
     {
         printf '0\t5\t10\t0\t100\n'
-        until [[ -s $scratch/out ]] || ! kill -0 $pid 2>/dev/null; do :; done
+        deadline=$((SECONDS + run_limit))
+        until [[ -s $scratch/out ]] || ! kill -0 $pid 2>/dev/null; do
+            ((SECONDS < deadline)) || { echo "timed out waiting for the first answer" >>"$scratch/err"; break; }
+        done
         kill -s HUP $pid
         printf '1\t2\t3\t10\t30\n'
     } >"$scratch/answers"
-    wait $pid
+    ended $pid "the run to end at the end of its input" >>"$scratch/err" 2>/dev/null
     check hup-ignored-from-the-start 0 $? $'50\n20' ""
+fi
+
+# The rows that watch a run from outside while it waits (stop_rows.py): a stop signal on idle
+# input, a pipe or a terminal; a second one while the output pipe is full; the bytes written
+# after one; the threads --jobs starts.
+# They run with the whole script only, not for a chosen ROWS.
+if [[ -z ${ROWS:-} ]]; then
+    python3 "$(dirname "$0")/stop_rows.py" "$run_limit" "${bare[@]}"
+    failures=$((failures + $?))
 fi
 
 # Every read is checked: a directory, a closed standard input, a disk failing part-way, after
@@ -478,9 +532,38 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             >"$scratch/out" 2>"$scratch/err" &&
             cmp -s "$scratch/out" "$scratch/$input-expected" && [[ ! -s $scratch/err ]]
     }
+    # least_limit INPUT: the least limit, in KiB, under which one thread finishes INPUT.
+    least_limit() {
+        local low=2000 high=200000 middle
+        while ((high - low > 16)); do
+            middle=$(((low + high) / 2))
+            if finishes_under "$1" $middle -j 1; then high=$middle; else low=$middle; fi
+        done
+        echo $high
+    }
     if selected short-lines-in-80-mb && ! finishes_under many-short 80000; then
         echo "FAIL short-lines-in-80-mb: status, stderr '$(head -c 200 "$scratch/err")'"
         failures=$((failures + 1))
+    fi
+    # A long line among short ones costs, beyond what the short lines alone take, its length
+    # twice (the line and the message quoting it) and an eighth more for the line's growth,
+    # on any jobs count: not a buffer of its size kept for each block after it.
+    wanted=()
+    for jobs in 1 4 default; do
+        selected "long-line-among-short-in-its-own-memory-jobs-$jobs" && wanted+=("$jobs")
+    done
+    if ((${#wanted[@]})); then
+        short_lines=$(least_limit many-short)
+        long_line=$(((2 * 30000000 + 30000000 / 8) / 1024 + short_lines))
+        for jobs in "${wanted[@]}"; do
+            jobs_option=(-j "$jobs")
+            [[ $jobs == default ]] && jobs_option=()
+            if ! finishes_under long-30000000-among-short $long_line "${jobs_option[@]}"; then
+                echo "FAIL long-line-among-short-in-its-own-memory-jobs-$jobs: $long_line KiB" \
+                    "($short_lines for the short lines alone), stderr '$(head -c 200 "$scratch/err")'"
+                failures=$((failures + 1))
+            fi
+        done
     fi
     # INPUT:MARGIN:JOBS. With the 10 MB line, 256 jobs (39 threads) leave the heap a megabyte
     # or more above one thread's in a few loaded runs in a hundred: that row holds four jobs
@@ -493,12 +576,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             selected "$input-jobs-$jobs-under-the-limit-of-jobs-1" && wanted+=("$jobs")
         done
         ((${#wanted[@]})) || continue
-        low=2000
-        high=200000
-        while ((high - low > 16)); do
-            middle=$(((low + high) / 2))
-            if finishes_under "$input" $middle -j 1; then high=$middle; else low=$middle; fi
-        done
+        high=$(least_limit "$input")
         for jobs in "${wanted[@]}"; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()

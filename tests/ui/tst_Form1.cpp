@@ -31,7 +31,9 @@
 #include <execinfo.h>
 #include <unwind.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -1065,6 +1067,21 @@ class Form1Test : public QObject {
         showActive();
         auto* caption = form->findChild<CaptionBar*>();
         const QImage active = caption->grab().toImage();
+        // Which is which, not only that they differ: the active bar is drawn in the active
+        // highlight's hue, beside the title, and the inactive one is not.
+        const QColor highlight = form->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto beside = [&](const QImage& bar) {
+            const qreal ratio = bar.devicePixelRatio();
+            return bar.pixelColor(int(caption->height() * ratio), bar.height() / 2);
+        };
+        const auto highlighted = [&](const QColor& colour) {
+            const int hues = std::abs(colour.hsvHue() - highlight.hsvHue());
+            return colour.hsvSaturation() > highlight.hsvSaturation() / 3 &&
+                   std::min(hues, 360 - hues) < 20;
+        };
+        QVERIFY2(highlighted(beside(active)),
+                 qPrintable(QStringLiteral("active: %1, the highlight %2")
+                                .arg(beside(active).name(), highlight.name())));
         QWidget other;
         other.show();
         other.activateWindow();
@@ -1072,6 +1089,9 @@ class Form1Test : public QObject {
         QTRY_VERIFY(!form->isActiveWindow());
         const QImage inactive = caption->grab().toImage();
         QVERIFY(active != inactive);
+        QVERIFY2(!highlighted(beside(inactive)),
+                 qPrintable(QStringLiteral("inactive: %1, the highlight %2")
+                                .arg(beside(inactive).name(), highlight.name())));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(caption->grab().toImage(), active);
@@ -1143,9 +1163,12 @@ class Form1Test : public QObject {
         QVERIFY2(whole.size() <= advance && whole.size() >= advance - caption->height() / 4,
                  qPrintable(
                      QStringLiteral("ink %1 for an advance of %2").arg(whole.size()).arg(advance)));
+        const int barHeight = caption->height();
         form->resize(1, 1);
         QTRY_COMPARE(form->size(), form->minimumSize());
         QVERIFY(form->width() < 400 && form->height() < 280);
+        QCOMPARE(caption->height(), barHeight);
+        QVERIFY(form->rect().contains(caption->geometry()));
         QCOMPARE(titleInk(form->grab(caption->geometry()).toImage()), whole);
         const int border = caption->x();
         QVERIFY(border > 0);
@@ -1153,10 +1176,18 @@ class Form1Test : public QObject {
                  form->rect().adjusted(border, border + caption->height(), -border, -border));
         QTRY_VERIFY(scroller->horizontalScrollBar()->isVisible() &&
                     scroller->verticalScrollBar()->isVisible());
+        // Each scroll bar as long as its arrows and least slider, as thick as the style's: its
+        // size hint, where its minimumSizeHint() is (-1,-1) and would hold any size.
         for (const QScrollBar* bar :
              {scroller->horizontalScrollBar(), scroller->verticalScrollBar()}) {
-            QVERIFY(bar->width() >= bar->minimumSizeHint().width() &&
-                    bar->height() >= bar->minimumSizeHint().height());
+            const QSize least = bar->sizeHint();
+            QVERIFY(least.width() > 0 && least.height() > 0);
+            QVERIFY2(bar->width() >= least.width() && bar->height() >= least.height(),
+                     qPrintable(QStringLiteral("a scroll bar of %1x%2, its least %3x%4")
+                                    .arg(bar->width())
+                                    .arg(bar->height())
+                                    .arg(least.width())
+                                    .arg(least.height())));
             QVERIFY(scroller->geometry().contains(
                 QRect(bar->mapTo(form.get(), QPoint()), bar->size())));
         }

@@ -1,0 +1,275 @@
+"""Rows of interpolate_test.sh that watch a run from outside while it waits: on idle input, on a
+full pipe, with its threads started. Prints "FAIL NAME: ..." for each row that fails, and
+exits with the number of them.
+
+    stop_rows.py LIMIT COMMAND...   (COMMAND runs the program; LIMIT: seconds for any wait)
+
+THREAD_ROWS=0 leaves out the rows that count threads (under an emulator).
+
+- stop-while-idle-{pipe,terminal}: a stop signal while the input is idle, a quiet pipe or a
+  terminal, ends the run at once, by the signal, after the answers it gave.
+- second-signal-while-writing-jobs-N: with the output a full pipe that nobody reads, the first
+  stop signal leaves the run finishing its line, which cannot go out; a second ends it at once.
+- stop-writes-only-the-line-begun-jobs-N: after a stop signal, what follows the bytes in the
+  full pipe is the rest of the line begun and nothing more, not the rest of its block.
+- jobs-N-starts-N-threads: input longer than a block, then idle, finds N threads answering
+  beside the one that reads and writes.
+"""
+
+import fcntl
+import os
+import pty
+import select
+import signal
+import subprocess
+import sys
+import termios
+import time
+
+ANSWER = b"0.333333333333333\n"
+THIRDS = b"0\t1\t3\t0\t1\n"
+
+failures = 0
+
+
+def fail(name, why):
+    global failures
+    failures += 1
+    print(f"FAIL {name}: {why}", flush=True)
+
+
+def wait_until(probe, limit):
+    """Polls probe() until it holds, for at most `limit` seconds; whether it held."""
+    deadline = time.monotonic() + limit
+    while not probe():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.01)
+    return True
+
+
+def ended(process, limit):
+    """The run's status once it ends within `limit` seconds; None, the run killed, if not."""
+    try:
+        return process.wait(timeout=limit)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return None
+
+
+def read_line(fd, limit):
+    """Reads up to a line break from fd, for at most `limit` seconds."""
+    got = b""
+    deadline = time.monotonic() + limit
+    while not got.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], deadline - time.monotonic())
+        chunk = os.read(fd, 4096) if ready else b""
+        if ready and not chunk:
+            break
+        got += chunk
+    return got
+
+
+def in_pipe(fd):
+    return int.from_bytes(fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4), sys.byteorder)
+
+
+def signal_taken(pid, number):
+    """Whether the signal sent to the process is no longer pending: a thread has taken it, and
+    the system call it interrupted has returned."""
+    with open(f"/proc/{pid}/status") as status:
+        pending = {line.split(":")[0]: int(line.split()[1], 16) for line in status
+                   if line.startswith(("SigPnd:", "ShdPnd:"))}
+    return not any(mask >> (number - 1) & 1 for mask in pending.values())
+
+
+def writing_to_a_full_pipe(pid):
+    """Whether the run's main thread, which writes, waits for room in its output pipe."""
+    with open(f"/proc/{pid}/wchan") as wchan:
+        return wchan.read().endswith("pipe_write")
+
+
+def stop_while_idle(tool, limit, kind):
+    name = f"stop-while-idle-{kind}"
+    if kind == "terminal":
+        writer, reader = pty.openpty()
+    else:
+        reader, writer = os.pipe()
+    answers, out = os.pipe()
+    process = subprocess.Popen([*tool, "-s", "."], stdin=reader, stdout=out,
+                               stderr=subprocess.PIPE)
+    os.close(reader)
+    os.close(out)
+    try:
+        os.write(writer, b"0\t5\t10\t0\t100\n")
+        first = read_line(answers, limit)
+        if first != b"50\n":
+            fail(name, f"the answer before the signal was {first!r}")
+            return
+        # The answer is out: the run is reading again, or about to, and no more input comes.
+        process.send_signal(signal.SIGTERM)
+        status = ended(process, limit)
+        rest = os.read(answers, 4096)
+        err = process.stderr.read()
+        if status != -signal.SIGTERM or rest or err:
+            fail(name, f"status {status} ({'still running' if status is None else 'ended'} "
+                       f"{limit} s after SIGTERM), then {rest!r}, stderr {err!r}")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(writer)
+        os.close(answers)
+
+
+def into_full_pipe(tool, limit, jobs, read_first):
+    """Starts a run on endless input whose output is a pipe; reads `read_first` bytes of it,
+    then none, and returns the run and the pipe's reading end once the run waits for room in
+    the pipe, or None."""
+    answers, out = os.pipe()
+    endless = subprocess.Popen(["yes", THIRDS[:-1]], stdout=subprocess.PIPE)
+    process = subprocess.Popen([*tool, "-s", ".", "-j", str(jobs)], stdin=endless.stdout,
+                               stdout=out, stderr=subprocess.PIPE)
+    endless.stdout.close()
+    os.close(out)
+    got = 0
+    while got < read_first:
+        chunk = os.read(answers, min(65536, read_first - got))
+        if not chunk:
+            break
+        got += len(chunk)
+    if got < read_first or not wait_until(lambda: writing_to_a_full_pipe(process.pid), limit):
+        process.kill()
+        process.wait()
+        os.close(answers)
+        return None, None
+    return process, answers
+
+
+def second_signal_while_writing(tool, limit, jobs):
+    name = f"second-signal-while-writing-jobs-{jobs}"
+    process, answers = into_full_pipe(tool, limit, jobs, 0)
+    if process is None:
+        fail(name, f"the run did not wait for room in its output pipe in {limit} s")
+        return
+    try:
+        # The pipe holds 65,536 bytes, not a whole number of answers: the line begun cannot
+        # be finished while nobody reads. The first signal taken, the run waits for room again.
+        process.send_signal(signal.SIGTERM)
+        if not wait_until(lambda: process.poll() is not None or (
+                signal_taken(process.pid, signal.SIGTERM) and
+                writing_to_a_full_pipe(process.pid)), limit):
+            fail(name, f"the run neither ended nor waited again for room {limit} s after SIGTERM")
+            return
+        if process.poll() is not None:
+            fail(name, f"the first signal ended the run at once (status {process.returncode})"
+                       f" with {in_pipe(answers)} bytes in the pipe, mid-line")
+            return
+        process.send_signal(signal.SIGTERM)
+        status = ended(process, limit)
+        if status != -signal.SIGTERM:
+            fail(name, f"status {status} ({'still running' if status is None else 'ended'}"
+                       f" {limit} s after the second SIGTERM)")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(answers)
+
+
+def only_the_line_begun(tool, limit, jobs):
+    name = f"stop-writes-only-the-line-begun-jobs-{jobs}"
+    read_first = 1_000_003
+    process, answers = into_full_pipe(tool, limit, jobs, read_first)
+    if process is None:
+        fail(name, f"the run did not wait for room in its output pipe in {limit} s")
+        return
+    try:
+        held = in_pipe(answers)
+        process.send_signal(signal.SIGTERM)
+        # Read only once the signal is taken: the write it interrupts would otherwise fill
+        # whatever room the reading makes before it returns, and those bytes were not the run's
+        # choice.
+        if not wait_until(lambda: signal_taken(process.pid, signal.SIGTERM), limit):
+            fail(name, f"SIGTERM still pending after {limit} s")
+            return
+        rest = b""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([answers], [], [], deadline - time.monotonic())
+            chunk = os.read(answers, 1 << 20) if ready else b""
+            if not chunk:
+                break
+            rest += chunk
+        status = ended(process, limit)
+        # What the signal found written, in the pipe, then what the run wrote after it.
+        after = len(rest) - held
+        begun = (read_first + held) % len(ANSWER)
+        whole = (read_first + len(rest)) % len(ANSWER) == 0
+        if status != -signal.SIGTERM or after != (len(ANSWER) - begun) % len(ANSWER) or not whole:
+            fail(name, f"status {status}; {held} bytes in the pipe at the signal, {after} written "
+                       f"after it, where the line begun had {(len(ANSWER) - begun) % len(ANSWER)}"
+                       f" left")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(answers)
+
+
+def threads_started(tool, limit, jobs):
+    name = f"jobs-{jobs}-starts-{jobs}-threads"
+    reader, writer = os.pipe()
+    answers, out = os.pipe()
+    process = subprocess.Popen([*tool, "-s", ".", "-j", str(jobs)], stdin=reader, stdout=out,
+                               stderr=subprocess.PIPE)
+    os.close(reader)
+    os.close(out)
+    try:
+        # More than a block, 256 KB, which starts the threads; then the input stays open.
+        lines = 40000
+        view = memoryview(THIRDS * lines)
+        while view:
+            ready, writable, _ = select.select([answers], [writer], [], limit)
+            if not ready and not writable:
+                break
+            if writable:
+                view = view[os.write(writer, view[:65536]):]
+            if ready:
+                os.read(answers, 1 << 20)
+        got = 0
+        deadline = time.monotonic() + limit
+        # Every answer out: the run waits for input with its threads idle.
+        while got < lines * len(ANSWER) and time.monotonic() < deadline:
+            ready, _, _ = select.select([answers], [], [], deadline - time.monotonic())
+            if ready:
+                got += len(os.read(answers, 1 << 20))
+        with open(f"/proc/{process.pid}/status") as status:
+            threads = int(next(line for line in status if line.startswith("Threads:")).split()[1])
+        if threads != jobs + 1:
+            fail(name, f"{threads} threads in all, not {jobs} and the one that reads")
+    finally:
+        os.close(writer)
+        if ended(process, limit) is None:
+            fail(name, "the run did not end at the end of its input")
+        os.close(answers)
+
+
+def main():
+    limit = float(sys.argv[1])
+    tool = sys.argv[2:]
+    for kind in ("pipe", "terminal"):
+        stop_while_idle(tool, limit, kind)
+    for jobs in (1, 4):
+        second_signal_while_writing(tool, limit, jobs)
+        only_the_line_begun(tool, limit, jobs)
+    # An emulator's own threads would be counted with the program's.
+    if os.environ.get("THREAD_ROWS", "1") == "1":
+        for jobs in (2, 4, 8):
+            threads_started(tool, limit, jobs)
+    return failures
+
+
+if __name__ == "__main__":
+    sys.exit(main())
