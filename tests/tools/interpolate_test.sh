@@ -820,11 +820,11 @@ done
 # many, as a build under a sanitizer that cannot start them would otherwise pass on one
 # (ThreadSanitizer adds a thread of its own, hence "at least").
 # Not under an emulator, whose own threads would be counted.
-if ((${#tool[@]} == 1)) && selected jobs-4-threads-started; then
+if ((${#bare[@]} == 1)) && selected jobs-4-threads-started; then
     yes $'0\t5\t10\t0\t100.0000000000000000' | head -n 10000 >"$scratch/bulk"
     rm -f "$scratch/feed" "$scratch/back"
     mkfifo "$scratch/feed" "$scratch/back"
-    "${tool[@]}" -s . -j 4 <"$scratch/feed" >"$scratch/back" 2>"$scratch/err" &
+    "${bare[@]}" -s . -j 4 <"$scratch/feed" >"$scratch/back" 2>"$scratch/err" &
     pid=$!
     exec {feed}>"$scratch/feed" {back}<"$scratch/back"
     # The 30 KB of answers fit in the pipe back, unread meanwhile.
@@ -834,7 +834,7 @@ if ((${#tool[@]} == 1)) && selected jobs-4-threads-started; then
     done
     tasks=$(ls /proc/$pid/task | wc -l)
     exec {feed}>&- {back}<&-
-    wait $pid
+    ended $pid "the run on four jobs to end" >>"$scratch/err"
     status=$?
     echo "threads besides the reader with -j 4: $((tasks - 1))"
     if ((tasks < 5 || answers != 10000)) || [[ $status != 0 || -s $scratch/err ]]; then

@@ -4,7 +4,8 @@ exits with the number of them.
 
     stop_rows.py LIMIT COMMAND...   (COMMAND runs the program; LIMIT: seconds for any wait)
 
-THREAD_ROWS=0 leaves out the rows that count threads (under an emulator).
+THREAD_ROWS=0 leaves out the rows that count threads (under an emulator); THREAD_SANITIZER=1
+counts ThreadSanitizer's own thread with the program's.
 
 - stop-while-idle-{pipe,terminal}: a stop signal while the input is idle, a quiet pipe or a
   terminal, ends the run at once, by the signal, after the answers it gave.
@@ -247,8 +248,11 @@ def threads_started(tool, limit, jobs):
                 got += len(os.read(answers, 1 << 20))
         with open(f"/proc/{process.pid}/status") as status:
             threads = int(next(line for line in status if line.startswith("Threads:")).split()[1])
-        if threads != jobs + 1:
-            fail(name, f"{threads} threads in all, not {jobs} and the one that reads")
+        # ThreadSanitizer runs a thread of its own in the program.
+        own = 1 if os.environ.get("THREAD_SANITIZER") == "1" else 0
+        if threads != jobs + 1 + own:
+            fail(name, f"{threads} threads in all, not {jobs} and the one that reads"
+                 + (" and the sanitizer's" if own else ""))
     finally:
         os.close(writer)
         if ended(process, limit) is None:
