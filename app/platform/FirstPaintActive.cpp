@@ -1,13 +1,11 @@
 #include "FirstPaintActive.h"
 
+#include "ExposureWatch.h"
 #include "XConnection.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QExposeEvent>
-#include <QPointer>
 #include <QTimer>
-#include <QWidget>
 #include <QWindow>
 
 #include <chrono>
@@ -34,27 +32,16 @@ bool windowManagerRuns(xcb_connection_t* connection) {
     return runs;
 }
 
-// Watches the widget until it is shown, which gives it its native window, then holds that
-// window's exposures back until it is active or the hold is over, and exposes it whole
-// again: Qt paints an exposed window from scratch, in the state it is then in.
-class FirstPaintHold : public QObject {
+// Holds the shown window's exposures back until it is active or the hold is over, and
+// exposes it whole again: Qt paints an exposed window from scratch, in the state it is then in.
+class FirstPaintHold : public ExposureWatch {
   public:
-    explicit FirstPaintHold(QWidget* window) : QObject(window), widget_(window) {
-        widget_->installEventFilter(this);
-    }
+    using ExposureWatch::ExposureWatch;
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget_ && event->type() == QEvent::Show && !window_) {
-            window_ = widget_->windowHandle();
-            if (window_)
-                window_->installEventFilter(this);
-            return false;
-        }
-        if (watched != window_ || event->type() != QEvent::Expose || !window_->isExposed())
-            return false;
-        if (window_->isActive()) {
-            finish();
+    bool exposed() override {
+        if (window()->isActive()) {
+            stop();
             deleteLater();
             return false;
         }
@@ -62,7 +49,7 @@ class FirstPaintHold : public QObject {
             holding_ = true;
             // Queued, so that the activation's own changes (the caption, the focus) are made
             // before the window is painted.
-            connect(window_, &QWindow::activeChanged, this, &FirstPaintHold::release,
+            connect(window(), &QWindow::activeChanged, this, &FirstPaintHold::release,
                     Qt::QueuedConnection);
             QTimer::singleShot(kLongestHold, this, &FirstPaintHold::release);
         }
@@ -71,25 +58,17 @@ class FirstPaintHold : public QObject {
 
   private:
     void release() {
-        if (!window_ || released_)
+        if (!window() || released_)
             return;
         released_ = true;
-        finish();
-        if (window_->isExposed()) {
-            QExposeEvent expose(QRect(QPoint(), window_->size()));
-            QCoreApplication::sendEvent(window_, &expose);
+        stop();
+        if (window()->isExposed()) {
+            QExposeEvent expose(QRect(QPoint(), window()->size()));
+            QCoreApplication::sendEvent(window(), &expose);
         }
         deleteLater();
     }
 
-    void finish() {
-        widget_->removeEventFilter(this);
-        if (window_)
-            window_->removeEventFilter(this);
-    }
-
-    QWidget* widget_;
-    QPointer<QWindow> window_;
     bool holding_ = false;
     bool released_ = false;
 };
