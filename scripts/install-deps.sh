@@ -7,7 +7,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="g++ cmake ninja-build python3"
   [gui]="qt6-base-dev qt6-qpa-plugins libglib2.0-dev pkg-config gsettings-desktop-schemas fonts-dejavu-core libxcb1-dev qt6-base-private-dev libfontconfig-dev"
-  [guitest]="xvfb openbox metacity xfwm4 mutter kwin-x11 kwin-style-breeze imagemagick weston xwayland qt6-wayland wmctrl xdotool at-spi2-core python3-pyatspi python3-gi dbus x11-utils libglib2.0-bin qt6-translations-l10n orca speech-dispatcher procps"
+  [guitest]="xvfb openbox metacity xfwm4 mutter kwin-x11 kwin-style-breeze imagemagick weston xwayland qt6-wayland wmctrl xdotool at-spi2-core python3-pyatspi python3-gi dbus x11-utils libglib2.0-bin dconf-gsettings-backend dconf-service dconf-cli qt6-translations-l10n orca speech-dispatcher procps"
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
   [package]="dpkg-dev desktop-file-utils appstream file groff-base"
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
