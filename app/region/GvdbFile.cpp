@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -10,6 +11,9 @@ constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kTableHeaderSize = 8;
 constexpr std::size_t kItemSize = 24;
 constexpr std::uint32_t kNoParent = 0xffffffff;
+// Far deeper than any settings path; a deeper chain of parents is taken for a damaged file,
+// so that matching one name stays a few steps an item.
+constexpr std::size_t kMostDepth = 256;
 // The first word of a table holds its count of filter words in its low 27 bits; the high
 // five are the filter's shift, which a reader that looks at every item has no use for.
 constexpr std::uint32_t kFilterWordsMask = (1u << 27) - 1;
@@ -35,48 +39,78 @@ std::optional<std::string_view> span(std::string_view file, std::uint64_t start,
     return file.substr(start, end - start);
 }
 
-enum class NameMatch { Yes, No, Malformed };
-
+// The root table's items, each a fragment of a name, its parent's index and the place of
+// its value, all within the file.
 class Table {
   public:
     Table(std::string_view file, std::string_view items) : file_(file), items_(items) {}
 
     std::size_t count() const { return items_.size() / kItemSize; }
 
-    // Whether item `index` is named `name`, walked from the item up through its parents, each
-    // fragment taken off the end of the name. A chain longer than the table's items loops.
-    NameMatch named(std::size_t index, std::string_view name) const {
-        for (std::size_t steps = 0; steps <= count(); ++steps) {
-            const std::string_view item = items_.substr(index * kItemSize, kItemSize);
-            const std::uint32_t start = littleEndian32(item, 8);
-            const std::optional<std::string_view> fragment =
-                span(file_, start, std::uint64_t{start} + littleEndian16(item, 12));
-            if (!fragment)
-                return NameMatch::Malformed;
-            if (name.size() < fragment->size() ||
-                name.substr(name.size() - fragment->size()) != *fragment)
-                return NameMatch::No;
-            name.remove_suffix(fragment->size());
-            const std::uint32_t parent = littleEndian32(item, 4);
-            if (parent == kNoParent)
-                return name.empty() ? NameMatch::Yes : NameMatch::No;
-            if (parent >= count())
-                return NameMatch::Malformed;
-            index = parent;
+    // Whether every item's fragment and value lie within the file and its parents end, within
+    // kMostDepth, at an item without one: a walk that visits each item once.
+    bool wellFormed() const {
+        constexpr std::uint16_t kUnseen = 0, kOnPath = 0xffff;
+        std::vector<std::uint16_t> depths(count(), kUnseen); // an item without parent is 1
+        std::vector<std::size_t> path;
+        for (std::size_t first = 0; first < count(); ++first) {
+            std::size_t index = first;
+            std::size_t above = 0; // the depth of the item above the path
+            while (depths[index] == kUnseen) {
+                if (!fragment(index) || !value(index))
+                    return false;
+                depths[index] = kOnPath;
+                path.push_back(index);
+                const std::uint32_t up = parent(index);
+                if (up == kNoParent)
+                    break;
+                if (up >= count() || depths[up] == kOnPath)
+                    return false; // past the table, or a loop
+                if (depths[up] != kUnseen)
+                    above = depths[up];
+                index = up;
+            }
+            for (auto walked = path.rbegin(); walked != path.rend(); ++walked) {
+                if (++above > kMostDepth)
+                    return false;
+                depths[*walked] = static_cast<std::uint16_t>(above);
+            }
+            path.clear();
         }
-        return NameMatch::Malformed;
+        return true;
+    }
+
+    // Whether item `index` of a well-formed table is named `name`: walked from the item up
+    // through its parents, each fragment taken off the end of the name.
+    bool named(std::size_t index, std::string_view name) const {
+        for (;;) {
+            const std::string_view own = *fragment(index);
+            if (name.size() < own.size() || name.substr(name.size() - own.size()) != own)
+                return false;
+            name.remove_suffix(own.size());
+            if (parent(index) == kNoParent)
+                return name.empty();
+            index = parent(index);
+        }
     }
 
     GvdbItem item(std::size_t index) const {
-        const std::string_view item = items_.substr(index * kItemSize, kItemSize);
-        const std::optional<std::string_view> value =
-            span(file_, littleEndian32(item, 16), littleEndian32(item, 20));
-        if (!value)
-            return {};
-        return {GvdbLookup::Found, item[14], *value};
+        return {GvdbLookup::Found, entry(index)[14], *value(index)};
     }
 
   private:
+    std::string_view entry(std::size_t index) const {
+        return items_.substr(index * kItemSize, kItemSize);
+    }
+    std::uint32_t parent(std::size_t index) const { return littleEndian32(entry(index), 4); }
+    std::optional<std::string_view> fragment(std::size_t index) const {
+        const std::uint32_t start = littleEndian32(entry(index), 8);
+        return span(file_, start, std::uint64_t{start} + littleEndian16(entry(index), 12));
+    }
+    std::optional<std::string_view> value(std::size_t index) const {
+        return span(file_, littleEndian32(entry(index), 16), littleEndian32(entry(index), 20));
+    }
+
     std::string_view file_;
     std::string_view items_;
 };
@@ -98,21 +132,17 @@ GvdbItem GvdbRootItem(std::string_view file, std::string_view name) {
     if (itemsStart > table->size() || (table->size() - itemsStart) % kItemSize != 0)
         return {};
     const Table items(file, table->substr(itemsStart));
+    if (!items.wellFormed())
+        return {};
 
     std::optional<std::size_t> found;
     for (std::size_t index = 0; index < items.count(); ++index) {
-        switch (items.named(index, name)) {
-        case NameMatch::Yes:
-            // Two items of one name: which one a lookup would find cannot be told.
-            if (found)
-                return {};
-            found = index;
-            break;
-        case NameMatch::No:
-            break;
-        case NameMatch::Malformed:
+        if (!items.named(index, name))
+            continue;
+        // Two items of one name: which one a lookup would find cannot be told.
+        if (found)
             return {};
-        }
+        found = index;
     }
     if (!found)
         return {GvdbLookup::Absent, 0, {}};
