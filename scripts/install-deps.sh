@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named groups that are missing: build, gui, test,
 # guitest, package, cross (the aarch64 cross build run under qemu), fuzz (clang with
-# libFuzzer), bench, screenshot (scripts/screenshot.sh).
+# libFuzzer; dconf's and GLib's compilers for its seeds), bench, screenshot (scripts/screenshot.sh).
 set -euo pipefail
 
 declare -A groups=(
@@ -11,7 +11,7 @@ declare -A groups=(
   [test]="libgtest-dev libgmock-dev libmpfr-dev libgmp-dev clang-format git locales"
   [package]="dpkg-dev desktop-file-utils appstream file groff-base"
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
-  [fuzz]="clang libclang-rt-dev"
+  [fuzz]="clang libclang-rt-dev dconf-cli libglib2.0-bin"
   # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb, its first
   # frame seen through the Damage extension.
   [bench]="libbenchmark-dev time qt6-base-dev libx11-dev libxdamage-dev xvfb openbox x11-utils dbus"
