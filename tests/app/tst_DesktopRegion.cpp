@@ -185,6 +185,33 @@ class GnomeWithoutSchemaTest : public QObject {
     }
 };
 
+// ctest: LANG is en_US, a point, and so is the user's region in dconf; but dconf's profile
+// (DCONF_PROFILE) adds a database of the site's that sets de_DE, a comma, and locks it.
+class GnomeDconfLockedTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { FailOnQtWarnings(); }
+
+    void lockedSiteValueIsUsed() {
+        showFirstFrame();
+        QTRY_COMPARE(DecimalSeparator(), ',');
+        QVERIFY(gioMapped());
+    }
+};
+
+// Compiles a dconf database of the site's at `path` that sets the region to de_DE and locks it.
+bool compileLockedSiteDatabase(const QString& path, const QTemporaryDir& scratch) {
+    const QString keyFiles = scratch.filePath(QStringLiteral("site.d"));
+    QFile settings(keyFiles + QStringLiteral("/settings"));
+    QFile locks(keyFiles + QStringLiteral("/locks/region"));
+    return QDir().mkpath(keyFiles + QStringLiteral("/locks")) &&
+           settings.open(QIODevice::WriteOnly) &&
+           settings.write("[system/locale]\nregion='de_DE.UTF-8'\n") > 0 && settings.flush() &&
+           locks.open(QIODevice::WriteOnly) && locks.write("/system/locale/region\n") > 0 &&
+           locks.flush() && ran(QStringLiteral("dconf"), {"compile", path, keyFiles});
+}
+
 // ctest: LANG is ru_RU, a comma; plasma-localerc names en_US, a point, from before the start.
 class PlasmaSessionTest : public QObject {
     Q_OBJECT
@@ -318,7 +345,8 @@ class PlainSessionTest : public QObject {
 int main(int argc, char* argv[]) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: tst_DesktopRegion "
-                             "gnome|gnome-dconf|gnome-without-schema|gnome-dconf-without-schema|"
+                             "gnome|gnome-dconf|gnome-dconf-locked|gnome-without-schema|"
+                             "gnome-dconf-without-schema|"
                              "plasma|plasma-folder-made-later|plain "
                              "[QTEST OPTION]...\n");
         return 2;
@@ -354,6 +382,19 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         test = std::make_unique<GnomeWithoutSchemaTest>();
+    } else if (session == "gnome-dconf-locked") {
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        const QString site = config.filePath(QStringLiteral("site"));
+        const QString profile = config.filePath(QStringLiteral("profile"));
+        QFile file(profile);
+        if (!setGnomeRegion(QStringLiteral("en_US.UTF-8")) ||
+            !compileLockedSiteDatabase(site, config) || !file.open(QIODevice::WriteOnly) ||
+            file.write("user-db:user\nfile-db:" + site.toUtf8() + '\n') < 0 || !file.flush()) {
+            std::fprintf(stderr, "tst_DesktopRegion: cannot set up dconf's locked site database\n");
+            return 1;
+        }
+        qputenv("DCONF_PROFILE", profile.toUtf8());
+        test = std::make_unique<GnomeDconfLockedTest>();
     } else if (session == "gnome-without-schema") {
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
         test = std::make_unique<GnomeWithoutSchemaTest>();
@@ -374,7 +415,7 @@ int main(int argc, char* argv[]) {
     // A session whose configuration folder is made later starts without it: GSettings' key
     // file would make it.
     const bool settingsBeforeStart = session != "plasma-folder-made-later";
-    if (settingsBeforeStart && !session.endsWith("without-schema") &&
+    if (settingsBeforeStart && !session.endsWith("without-schema") && !session.endsWith("locked") &&
         !setGnomeRegion(QStringLiteral("en_US.UTF-8"))) {
         std::fprintf(stderr, "tst_DesktopRegion: gsettings cannot set the region\n");
         return 1;
