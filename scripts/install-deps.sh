@@ -13,8 +13,8 @@ declare -A groups=(
   [cross]="g++-aarch64-linux-gnu qemu-user googletest"
   [fuzz]="clang libclang-rt-dev dconf-cli libglib2.0-bin"
   # Benchmarks: Google Benchmark; for start-up, a minimal Qt window timed under Xvfb, its first
-  # frame seen through the Damage extension.
-  [bench]="libbenchmark-dev time qt6-base-dev libx11-dev libxdamage-dev xvfb openbox x11-utils dbus"
+  # frame seen through the Damage extension, and GNOME's region in a dconf database.
+  [bench]="libbenchmark-dev time qt6-base-dev libx11-dev libxdamage-dev xvfb openbox x11-utils dbus libglib2.0-bin gsettings-desktop-schemas dconf-gsettings-backend dconf-cli"
   [screenshot]="imagemagick"
 )
 
