@@ -97,9 +97,9 @@ DconfString regionIn(const QString& database) {
     return DconfStringAt(std::string_view(bytes.data(), bytes.size()), kKeyPath);
 }
 
-} // namespace
-
-bool GSettingsRegionIsInUserDconfDatabase() {
+// Whether GSettings would read org.gnome.system.locale from the user's dconf database alone,
+// with the schema's default of '' where the database does not set the key.
+bool gsettingsReadsUserDatabaseAlone() {
     const QByteArray backend = qgetenv("GSETTINGS_BACKEND");
     if (!backend.isEmpty() && backend != "dconf")
         return false;
@@ -112,8 +112,10 @@ bool GSettingsRegionIsInUserDconfDatabase() {
     return profileIsUserDatabaseAlone() && schemaInstalledWithItsDefault();
 }
 
+} // namespace
+
 std::unique_ptr<DconfRegionWatch> DconfRegionWatch::start(Changed changed) {
-    if (!GSettingsRegionIsInUserDconfDatabase() ||
+    if (!gsettingsReadsUserDatabaseAlone() ||
         regionIn(userDatabase()).read == DconfRead::CannotTell)
         return nullptr;
     return std::unique_ptr<DconfRegionWatch>(new DconfRegionWatch(std::move(changed)));

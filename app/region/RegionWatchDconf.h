@@ -28,8 +28,3 @@ class DconfRegionWatch : public RegionWatch {
     QString region_;
     bool reported_ = false;
 };
-
-// Whether GSettings would read org.gnome.system.locale from the user's dconf database alone,
-// with the schema's default of '' where the database does not set the key; from the process's
-// environment and the files GLib and dconf read.
-bool GSettingsRegionIsInUserDconfDatabase();
