@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 constexpr char kSchema[] = "org.gnome.system.locale";
@@ -17,6 +19,17 @@ constexpr char kKeyPath[] = "/system/locale/region";
 QStringList xdgFolders(const char* variable, const QString& fallback) {
     const QString value = qEnvironmentVariable(variable);
     return (value.isEmpty() ? fallback : value).split(u':', Qt::SkipEmptyParts);
+}
+
+// The whole of the file at `path`; none when it cannot be read.
+std::optional<QByteArray> contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 QString dataHome() {
@@ -33,12 +46,12 @@ bool profileIsUserDatabaseAlone() {
     for (const QString& folder : xdgFolders("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
         profiles << folder + QStringLiteral("/dconf/profile/user");
     for (const QString& path : profiles) {
-        QFile profile(path);
-        if (!profile.exists())
+        if (!QFile::exists(path))
             continue;
-        if (!profile.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> profile = contents(path);
+        if (!profile)
             return false;
-        for (const QByteArray& line : profile.readAll().split('\n')) {
+        for (const QByteArray& line : profile->split('\n')) {
             const QByteArray entry = line.left(line.indexOf('#')).trimmed();
             if (!entry.isEmpty() && entry != "user-db:user")
                 return false;
@@ -56,13 +69,14 @@ bool schemaInstalledWithItsDefault() {
     for (const QString& data :
          QStringList{dataHome()} + xdgFolders("XDG_DATA_DIRS", "/usr/local/share:/usr/share")) {
         const QString folder = data + QStringLiteral("/glib-2.0/schemas");
-        QFile compiled(folder + QStringLiteral("/gschemas.compiled"));
-        if (!compiled.exists())
+        const QString path = folder + QStringLiteral("/gschemas.compiled");
+        if (!QFile::exists(path))
             continue;
-        if (!compiled.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> compiled = contents(path);
+        if (!compiled)
             return false;
-        const QByteArray bytes = compiled.readAll();
-        const GvdbItem schema = GvdbRootItem(std::string_view(bytes.data(), bytes.size()), kSchema);
+        const GvdbItem schema =
+            GvdbRootItem(std::string_view(compiled->data(), compiled->size()), kSchema);
         if (schema.lookup == GvdbLookup::Malformed)
             return false;
         if (schema.lookup == GvdbLookup::Found && !holding.contains(folder))
@@ -73,8 +87,8 @@ bool schemaInstalledWithItsDefault() {
     const QDir folder(holding.first());
     for (const QString& name :
          folder.entryList({QStringLiteral("*.gschema.override")}, QDir::Files)) {
-        QFile overrides(folder.filePath(name));
-        if (!overrides.open(QIODevice::ReadOnly) || overrides.readAll().contains(kSchema))
+        const std::optional<QByteArray> overrides = contents(folder.filePath(name));
+        if (!overrides || overrides->contains(kSchema))
             return false;
     }
     return true;
@@ -86,15 +100,12 @@ QString userDatabase() {
 }
 
 DconfString regionIn(const QString& database) {
-    QFile file(database);
-    if (!file.exists())
+    if (!QFile::exists(database))
         return {DconfRead::Absent, {}};
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = contents(database);
+    if (!bytes)
         return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    return DconfStringAt(std::string_view(bytes.data(), bytes.size()), kKeyPath);
+    return DconfStringAt(std::string_view(bytes->data(), bytes->size()), kKeyPath);
 }
 
 // Whether GSettings would read org.gnome.system.locale from the user's dconf database alone,
