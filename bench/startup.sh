@@ -16,8 +16,9 @@
 # configuration folder:
 #   plain  (no desktop named)  the first frame and peak memory within 1.10x, and no GLib
 #                              object system, GIO or dconf mapped in the calculator;
-#   GNOME  (schema installed)  the first frame within 1.10x (the region watch comes after
-#                              it); peak memory reported;
+#   GNOME  (the region set in  the first frame and peak memory within 1.10x (the region watch
+#          dconf's database)   comes after the frame), and none of them mapped either: the
+#                              region is read from dconf's database without GIO;
 #   KDE    (a plasma-localerc) the first frame and peak memory within 1.10x.
 # In each, the calculator's first painted frame is its settled one in at least 95 % of the
 # launches (19 of 20): the window does not change its look once it has shown.
@@ -87,7 +88,12 @@ session() {
     GNOME)
       export XDG_CURRENT_DESKTOP=GNOME
       gsettings list-keys org.gnome.system.locale 2>/dev/null | grep -qx region ||
-        { echo "startup.sh: GNOME's org.gnome.system.locale schema is not installed" >&2; exit 1; } ;;
+        { echo "startup.sh: GNOME's org.gnome.system.locale schema is not installed" >&2; exit 1; }
+      # The user's dconf database with the region set, compiled here: dconf's service would
+      # take its folders from the bus, which started before this session's.
+      mkdir -p "$work/keyfiles-$name" "$XDG_CONFIG_HOME/dconf"
+      printf "[system/locale]\nregion='en_US.UTF-8'\n" >"$work/keyfiles-$name/region"
+      dconf compile "$XDG_CONFIG_HOME/dconf/user" "$work/keyfiles-$name" ;;
     KDE)
       export XDG_CURRENT_DESKTOP=KDE
       printf '[Formats]\nLANG=en_US.UTF-8\n' >"$XDG_CONFIG_HOME/plasma-localerc" ;;
@@ -133,15 +139,10 @@ session() {
     "$(pairs 2)" 1.10
   print_ratio "  $name: calculator / minimal window, start-up to the map (no budget)" \
     "$(pairs 1)"
-  if [[ $name == GNOME ]]; then
-    printf '  %s: calculator / minimal window, peak memory: %.3f (reported, no budget)\n' \
-      "$name" "$memory_ratio"
-  else
-    print_ratio "  $name: calculator / minimal window, peak memory" "$memory_ratio" 1.10
-  fi
-  # Only the plain session must keep them out; in GNOME's they show that the watch came.
+  print_ratio "  $name: calculator / minimal window, peak memory" "$memory_ratio" 1.10
+  # The plain session keeps them out, and GNOME's, whose region is read from dconf's database.
   local verdict=
-  if [[ $name == plain ]]; then
+  if [[ $name == plain || $name == GNOME ]]; then
     ((gio == 0)) && verdict="  ok" || verdict="  FAILED"
   fi
   echo "  $name: GLib object system, GIO or dconf mapped in the calculator: in $gio of $runs runs$verdict"

@@ -1,5 +1,6 @@
 #include "RegionWatch.h"
 
+#include "RegionWatchDconf.h"
 #include "RegionWatchGnome.h"
 #include "RegionWatchPlasma.h"
 
@@ -16,6 +17,9 @@ RegionDesktop RegionDesktopOf(const QString& currentDesktop) {
 std::unique_ptr<RegionWatch> StartRegionWatch(RegionWatch::Changed changed) {
     switch (RegionDesktopOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))) {
     case RegionDesktop::Gnome:
+        // GIO's watch only where the user's database alone cannot tell what GSettings sees.
+        if (auto direct = DconfRegionWatch::start(changed))
+            return direct;
         return GnomeRegionWatch::start(std::move(changed));
     case RegionDesktop::Plasma:
         return std::make_unique<PlasmaRegionWatch>(std::move(changed));

@@ -1,7 +1,6 @@
 #include "RegionWatchPlasma.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 QString PlasmaRegion(const QByteArray& localerc) {
@@ -28,43 +27,16 @@ QString PlasmaRegion(const QByteArray& localerc) {
 
 PlasmaRegionWatch::PlasmaRegionWatch(Changed changed)
     : changed_(std::move(changed)),
-      folder_(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
-      file_(folder_ + QStringLiteral("/plasma-localerc")) {
-    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] {
-        watchFolder();
-        reread();
-    });
-    QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, [this] { reread(); });
-    watchFolder();
+      file_(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                QStringLiteral("/plasma-localerc"),
+            [this] { reread(); }) {
     reread();
 }
 
-void PlasmaRegionWatch::watchFolder() {
-    // A folder that does not exist cannot be watched: the nearest one above it that does is,
-    // until the folders below it are made, one after the other, or removed again.
-    QString nearest = folder_;
-    while (!QFileInfo(nearest).isDir()) {
-        const QString above = QFileInfo(nearest).path();
-        if (above == nearest)
-            return;
-        nearest = above;
-    }
-    if (nearest == watchedFolder_)
-        return;
-    if (!watchedFolder_.isEmpty())
-        watcher_.removePath(watchedFolder_);
-    watchedFolder_ = watcher_.addPath(nearest) ? nearest : QString();
-}
-
 void PlasmaRegionWatch::reread() {
-    // A file put in place of the old one is a new file to watch.
-    watcher_.removePath(file_);
-    QFile file(file_);
-    QString region;
-    if (file.open(QIODevice::ReadOnly)) {
-        watcher_.addPath(file_);
-        region = PlasmaRegion(file.readAll());
-    }
+    QFile file(file_.path());
+    const QString region =
+        file.open(QIODevice::ReadOnly) ? PlasmaRegion(file.readAll()) : QString();
     if (reported_ && region == region_)
         return;
     reported_ = true;

@@ -1,7 +1,9 @@
 // The regional format of the session's desktop, followed by the running application: in a
-// GNOME session through the run-time module, in a Plasma session through plasma-localerc, and
-// in any other session not at all. The first argument names the session the run plays
-// (gnome, plasma or plain); ctest gives it the locale variables.
+// GNOME session from dconf's database, or through the run-time module where GSettings keeps
+// it elsewhere, in a Plasma session through plasma-localerc, and in any other session not at
+// all. The first argument names the session the run plays (gnome, gnome-dconf, plasma,
+// plain...); ctest gives it the locale variables, and runs the dconf sessions in a D-Bus
+// session of their own (in_private_dconf.sh).
 
 #include "QtTestSupport.h"
 
@@ -19,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,13 +39,21 @@ bool lcAllSet() {
     return !qEnvironmentVariableIsEmpty("LC_ALL");
 }
 
+bool ran(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10'000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 // Sets GNOME's region as a user's settings panel does, from another process.
 bool setGnomeRegion(const QString& region) {
-    QProcess gsettings;
-    gsettings.start(QStringLiteral("gsettings"),
-                    {"set", "org.gnome.system.locale", "region", region});
-    return gsettings.waitForFinished(10'000) && gsettings.exitStatus() == QProcess::NormalExit &&
-           gsettings.exitCode() == 0;
+    return ran(QStringLiteral("gsettings"), {"set", "org.gnome.system.locale", "region", region});
+}
+
+// Writes a value of any type under the region's key, past the schema, as `dconf write` does.
+bool writeDconfRegion(const QString& value) {
+    return ran(QStringLiteral("dconf"), {"write", "/system/locale/region", value});
 }
 
 QString plasmaLocalerc() {
@@ -78,9 +89,13 @@ void showFirstFrame() {
 } // namespace
 
 // ctest: LANG is the comma locale ru_RU; the run with LC_ALL=ru_RU has LANG=en_US. The region
-// is en_US, a point, from before the start.
+// is en_US, a point, from before the start. GSettings keeps it in a key file, which only GIO
+// reads, or in dconf, whose database the program reads itself (`fromDconf`).
 class GnomeSessionTest : public QObject {
     Q_OBJECT
+
+  public:
+    explicit GnomeSessionTest(bool fromDconf) : fromDconf_(fromDconf) {}
 
   private slots:
     void init() { FailOnQtWarnings(); }
@@ -89,7 +104,13 @@ class GnomeSessionTest : public QObject {
         QCOMPARE(DecimalSeparator(), ',');
         QVERIFY(!gioMapped());
         showFirstFrame();
-        QVERIFY(gioMapped());
+        if (!fromDconf_) {
+            QVERIFY(gioMapped());
+            return;
+        }
+        // The region read, and still no GIO.
+        QTRY_COMPARE(DecimalSeparator(), lcAllSet() ? ',' : '.');
+        QVERIFY(!gioMapped());
     }
 
     void regionSetBeforeStartIsUsed() {
@@ -123,11 +144,33 @@ class GnomeSessionTest : public QObject {
         QTRY_COMPARE(DecimalSeparator(), separator);
         const QString expected = QStringLiteral("1") + QChar(separator) + QStringLiteral("5");
         QCOMPARE(resultWith(separator), expected);
+        QCOMPARE(gioMapped(), !fromDconf_);
     }
+
+    void valueNotAStringHandsOverToGio() {
+        if (!fromDconf_)
+            QSKIP("GSettings keeps no dconf database in this session");
+        // A number under the key, which GSettings ignores for the schema's default: a value
+        // the program's reader cannot tell, so GIO's watch takes over, and follows on.
+        QVERIFY(setGnomeRegion(QStringLiteral("en_US.UTF-8")));
+        QTRY_COMPARE(DecimalSeparator(), lcAllSet() ? ',' : '.');
+        QVERIFY(writeDconfRegion(QStringLiteral("5")));
+        QTRY_VERIFY(gioMapped());
+        QVERIFY(setGnomeRegion(QStringLiteral("de_DE.UTF-8")));
+        QTRY_COMPARE(DecimalSeparator(), ',');
+        if (lcAllSet())
+            return;
+        QVERIFY(setGnomeRegion(QStringLiteral("en_US.UTF-8")));
+        QTRY_COMPARE(DecimalSeparator(), '.');
+    }
+
+  private:
+    bool fromDconf_;
 };
 
 // ctest: XDG_DATA_DIRS names an empty folder, so GIO finds no schema, or only others through
-// GSETTINGS_SCHEMA_DIR; LANG is ru_RU.
+// GSETTINGS_SCHEMA_DIR; LANG is ru_RU. In the dconf session the database names en_US, a
+// point, written past the schema, which GSettings does not read without it.
 class GnomeWithoutSchemaTest : public QObject {
     Q_OBJECT
 
@@ -136,10 +179,38 @@ class GnomeWithoutSchemaTest : public QObject {
 
     void runsWithoutWatchQuietly() {
         showFirstFrame();
+        QTest::qWait(200);
         QCOMPARE(DecimalSeparator(), ',');
         QCOMPARE(resultWith(','), QStringLiteral("1,5"));
     }
 };
+
+// ctest: LANG is en_US, a point, and so is the user's region in dconf; but dconf's profile
+// (DCONF_PROFILE) adds a database of the site's that sets de_DE, a comma, and locks it.
+class GnomeDconfLockedTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { FailOnQtWarnings(); }
+
+    void lockedSiteValueIsUsed() {
+        showFirstFrame();
+        QTRY_COMPARE(DecimalSeparator(), ',');
+        QVERIFY(gioMapped());
+    }
+};
+
+// Compiles a dconf database of the site's at `path` that sets the region to de_DE and locks it.
+bool compileLockedSiteDatabase(const QString& path, const QTemporaryDir& scratch) {
+    const QString keyFiles = scratch.filePath(QStringLiteral("site.d"));
+    QFile settings(keyFiles + QStringLiteral("/settings"));
+    QFile locks(keyFiles + QStringLiteral("/locks/region"));
+    return QDir().mkpath(keyFiles + QStringLiteral("/locks")) &&
+           settings.open(QIODevice::WriteOnly) &&
+           settings.write("[system/locale]\nregion='de_DE.UTF-8'\n") > 0 && settings.flush() &&
+           locks.open(QIODevice::WriteOnly) && locks.write("/system/locale/region\n") > 0 &&
+           locks.flush() && ran(QStringLiteral("dconf"), {"compile", path, keyFiles});
+}
 
 // ctest: LANG is ru_RU, a comma; plasma-localerc names en_US, a point, from before the start.
 class PlasmaSessionTest : public QObject {
@@ -274,7 +345,9 @@ class PlainSessionTest : public QObject {
 int main(int argc, char* argv[]) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: tst_DesktopRegion "
-                             "gnome|gnome-without-schema|plasma|plasma-folder-made-later|plain "
+                             "gnome|gnome-dconf|gnome-dconf-locked|gnome-without-schema|"
+                             "gnome-dconf-without-schema|"
+                             "plasma|plasma-folder-made-later|plain "
                              "[QTEST OPTION]...\n");
         return 2;
     }
@@ -283,17 +356,45 @@ int main(int argc, char* argv[]) {
     --argc;
     ++argv;
 
-    PrivateRuntimeDirectory runtime;
+    // A dconf session keeps the runtime folder its service shares with the programs that read
+    // the settings: dconf tells them of a new database through a file in it.
+    const bool dconf = session.startsWith("gnome-dconf");
+    std::optional<PrivateRuntimeDirectory> runtime;
+    if (!dconf)
+        runtime.emplace();
     OffscreenScreen screen;
     // The desktop's settings, in scratch files that the tests change from outside: GSettings
-    // as a key file, and plasma-localerc.
+    // as a key file, and plasma-localerc; in a dconf session, in the configuration folder
+    // that in_private_dconf.sh gave the session and its dconf service.
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    qputenv("GSETTINGS_BACKEND", "keyfile");
+    if (!dconf) {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+    }
     std::unique_ptr<QObject> test;
-    if (session == "gnome") {
+    if (session == "gnome" || session == "gnome-dconf") {
         qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
-        test = std::make_unique<GnomeSessionTest>();
+        test = std::make_unique<GnomeSessionTest>(dconf);
+    } else if (session == "gnome-dconf-without-schema") {
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        if (!writeDconfRegion(QStringLiteral("'en_US.UTF-8'"))) {
+            std::fprintf(stderr, "tst_DesktopRegion: dconf cannot write the region\n");
+            return 1;
+        }
+        test = std::make_unique<GnomeWithoutSchemaTest>();
+    } else if (session == "gnome-dconf-locked") {
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        const QString site = config.filePath(QStringLiteral("site"));
+        const QString profile = config.filePath(QStringLiteral("profile"));
+        QFile file(profile);
+        if (!setGnomeRegion(QStringLiteral("en_US.UTF-8")) ||
+            !compileLockedSiteDatabase(site, config) || !file.open(QIODevice::WriteOnly) ||
+            file.write("user-db:user\nfile-db:" + site.toUtf8() + '\n') < 0 || !file.flush()) {
+            std::fprintf(stderr, "tst_DesktopRegion: cannot set up dconf's locked site database\n");
+            return 1;
+        }
+        qputenv("DCONF_PROFILE", profile.toUtf8());
+        test = std::make_unique<GnomeDconfLockedTest>();
     } else if (session == "gnome-without-schema") {
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
         test = std::make_unique<GnomeWithoutSchemaTest>();
@@ -314,7 +415,7 @@ int main(int argc, char* argv[]) {
     // A session whose configuration folder is made later starts without it: GSettings' key
     // file would make it.
     const bool settingsBeforeStart = session != "plasma-folder-made-later";
-    if (settingsBeforeStart && session != "gnome-without-schema" &&
+    if (settingsBeforeStart && !session.endsWith("without-schema") && !session.endsWith("locked") &&
         !setGnomeRegion(QStringLiteral("en_US.UTF-8"))) {
         std::fprintf(stderr, "tst_DesktopRegion: gsettings cannot set the region\n");
         return 1;
