@@ -455,10 +455,13 @@ fi
 
 # The rows that watch a run from outside while it waits (stop_rows.py): a stop signal on idle
 # input, a pipe or a terminal; a second one while the output pipe is full; the bytes written
-# after one; the threads --jobs starts.
-# They run with the whole script only, not for a chosen ROWS.
-if [[ -z ${ROWS:-} ]]; then
-    python3 "$(dirname "$0")/stop_rows.py" "$run_limit" "${bare[@]}"
+# after one; the threads --jobs starts. ROWS chooses among them as among the others.
+stop_rows=()
+while read -r name; do
+    selected "$name" && stop_rows+=("$name")
+done < <(python3 "$(dirname "$0")/stop_rows.py" --names)
+if ((${#stop_rows[@]})); then
+    STOP_ROWS="${stop_rows[*]}" python3 "$(dirname "$0")/stop_rows.py" "$run_limit" "${bare[@]}"
     failures=$((failures + $?))
 fi
 
@@ -602,11 +605,18 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     # named is the first not answered. The line numbers show where memory ran out: the
     # field's line, any line before it, or the bytes after the lines read with it (at most a
     # block's 16,384 lines in all), which find no room beside the field's buffer.
-    yes '' | head -n 5000000 >"$scratch/empty-lines"
-    yes $'0\t5\t10\t0\t100' | head -n 2000000 >"$scratch/requests"
-    { yes $'0\t5\t10\t0\t100' | head -n 277223; printf '0\t1\t1\t0\t'
-      head -c 104857600 /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 300000
-    } >"$scratch/field-among-short"
+
+    # write_input INPUT: the input named, in the scratch folder.
+    write_input() {
+        case $1 in
+        empty-lines) yes '' | head -n 5000000 ;;
+        requests) yes $'0\t5\t10\t0\t100' | head -n 2000000 ;;
+        field-among-short)
+            yes $'0\t5\t10\t0\t100' | head -n 277223; printf '0\t1\t1\t0\t'
+            head -c 104857600 /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 300000
+            ;;
+        esac >"$scratch/$1"
+    }
     # runs_under INPUT LIMIT ARGS...: status 0 and nothing said, under LIMIT KiB.
     runs_under() {
         local input=$1 limit=$2
@@ -624,9 +634,24 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         done
         echo $high
     }
+    # Each input is written, and one thread's least limit on it found, only for the rows
+    # chosen: the rows below the limit need that of the field among short lines.
+    below_jobs=()
+    for jobs in 1 4 default 256; do
+        selected "out-of-memory-line-is-first-unanswered-jobs-$jobs" && below_jobs+=("$jobs")
+    done
     for input in empty-lines requests field-among-short; do
-        one=$(least_limit $input 2000 400000 -j 1)
+        least_jobs=()
+        above_jobs=()
         for jobs in 4 default 256; do
+            selected "least-limit-$input-jobs-$jobs" && least_jobs+=("$jobs")
+            selected "limit-above-one-thread-$input-jobs-$jobs" && above_jobs+=("$jobs")
+        done
+        [[ ${#least_jobs[@]} != 0 || ${#above_jobs[@]} != 0 ||
+            ($input == field-among-short && ${#below_jobs[@]} != 0) ]] || continue
+        write_input $input
+        one=$(least_limit $input 2000 400000 -j 1)
+        for jobs in "${least_jobs[@]}"; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()
             least=$(least_limit $input $((one - 2048)) $((one + 2048)) "${jobs_option[@]}")
@@ -634,7 +659,11 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
                 echo "FAIL least-limit-$input-jobs-$jobs: $least KiB, one thread's $one KiB"
                 failures=$((failures + 1))
             fi
-            # Above it too, where the threads start and fill what they may hold.
+        done
+        # Above it too, where the threads start and fill what they may hold.
+        for jobs in "${above_jobs[@]}"; do
+            jobs_option=(-j "$jobs")
+            [[ $jobs == default ]] && jobs_option=()
             for limit in $((one + 1024)) $((one * 9 / 8)) $((one * 5 / 4)) $((one * 3 / 2)) \
                 $((one * 2)) $((one * 3)); do
                 if ! runs_under $input $limit "${jobs_option[@]}"; then
@@ -644,11 +673,12 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
                 fi
             done
         done
+        [[ $input == field-among-short ]] || rm "$scratch/$input"
     done
     # one: the least limit of one thread for the field among short lines, from the loop above.
     # Below it memory runs out about the field's line, as said above, or now and then a run
     # finishes; most runs do not.
-    for jobs in 1 4 default 256; do
+    for jobs in "${below_jobs[@]}"; do
         jobs_option=(-j "$jobs")
         [[ $jobs == default ]] && jobs_option=()
         ran_out=0
@@ -670,7 +700,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             failures=$((failures + 1))
         fi
     done
-    rm -f "$scratch/out" "$scratch/empty-lines" "$scratch/requests" "$scratch/field-among-short"
+    rm -f "$scratch/out" "$scratch/field-among-short"
 fi
 
 # A memory limit on the control group kills a program that goes over it, leaving it no fall

@@ -3,6 +3,10 @@ full pipe, with its threads started. Prints "FAIL NAME: ..." for each row that f
 exits with the number of them.
 
     stop_rows.py LIMIT COMMAND...   (COMMAND runs the program; LIMIT: seconds for any wait)
+    stop_rows.py --names            (prints the rows' names, one a line)
+
+STOP_ROWS, names separated by spaces, runs only the rows it names, as interpolate_test.sh
+chooses them with its ROWS.
 
 THREAD_ROWS=0 leaves out the rows that count threads (under an emulator); THREAD_SANITIZER=1
 counts ThreadSanitizer's own thread with the program's.
@@ -261,17 +265,27 @@ def threads_started(tool, limit, jobs):
 
 
 def main():
-    limit = float(sys.argv[1])
+    listing = sys.argv[1] == "--names"
+    limit = 0 if listing else float(sys.argv[1])
     tool = sys.argv[2:]
+    chosen = os.environ.get("STOP_ROWS")
+    chosen = None if chosen is None else set(chosen.split())
+
+    def row(name, run, *arguments):
+        if listing:
+            print(name)
+        elif chosen is None or name in chosen:
+            run(tool, limit, *arguments)
+
     for kind in ("pipe", "terminal"):
-        stop_while_idle(tool, limit, kind)
+        row(f"stop-while-idle-{kind}", stop_while_idle, kind)
     for jobs in (1, 4):
-        second_signal_while_writing(tool, limit, jobs)
-        only_the_line_begun(tool, limit, jobs)
+        row(f"second-signal-while-writing-jobs-{jobs}", second_signal_while_writing, jobs)
+        row(f"stop-writes-only-the-line-begun-jobs-{jobs}", only_the_line_begun, jobs)
     # An emulator's own threads would be counted with the program's.
     if os.environ.get("THREAD_ROWS", "1") == "1":
         for jobs in (2, 4, 8):
-            threads_started(tool, limit, jobs)
+            row(f"jobs-{jobs}-starts-{jobs}-threads", threads_started, jobs)
     return failures
 
 
