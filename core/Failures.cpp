@@ -2,14 +2,20 @@
 
 namespace {
 
+// The line of EConvertError around the field's text: its class name, then its message.
+constexpr std::string_view kNotANumberLineStart = "EConvertError: '";
+constexpr std::string_view kNotANumberAfter = "' is not a valid floating point value";
+constexpr size_t kNotANumberMessageStart = std::string_view(EConvertError::kClassName).size() + 2;
+static_assert(kNotANumberLineStart.starts_with(EConvertError::kClassName) &&
+              kNotANumberLineStart.substr(kNotANumberMessageStart - 2) == ": '");
+
 // The message is built in one string of its final size: a field may be as long as a whole
 // input line, and a copy more of it would double what a failing line costs.
 std::string notANumberMessage(std::string_view fieldText) {
-    constexpr std::string_view before = "'";
-    constexpr std::string_view after = "' is not a valid floating point value";
+    const std::string_view before = kNotANumberLineStart.substr(kNotANumberMessageStart);
     std::string message;
-    message.reserve(before.size() + fieldText.size() + after.size());
-    message.append(before).append(fieldText).append(after);
+    message.reserve(before.size() + fieldText.size() + kNotANumberAfter.size());
+    message.append(before).append(fieldText).append(kNotANumberAfter);
     return message;
 }
 
@@ -29,4 +35,8 @@ std::string FailureLine(const Exception& failure) {
     for (std::string_view piece : pieces)
         line.append(piece);
     return line;
+}
+
+std::array<std::string_view, 3> NotANumberLinePieces(std::string_view fieldText) {
+    return {kNotANumberLineStart, fieldText, kNotANumberAfter};
 }

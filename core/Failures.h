@@ -21,8 +21,9 @@ class Exception : public std::exception {
 // A field's text is not a number.
 class EConvertError : public Exception {
   public:
+    static constexpr char kClassName[] = "EConvertError";
     explicit EConvertError(std::string_view fieldText);
-    const char* ClassName() const override { return "EConvertError"; }
+    const char* ClassName() const override { return kClassName; }
 };
 
 // Failures the processor signals.
@@ -62,3 +63,7 @@ std::string FailureLine(const Exception& failure);
 // The same line as the pieces it is made of, in order, for a writer that puts them out
 // without building the line: the message may quote a field as long as a whole input line.
 std::array<std::string_view, 3> FailureLinePieces(const Exception& failure);
+
+// The FailureLine of EConvertError for the field's text as three pieces, the text itself the
+// middle one: a caller that quotes a field of megabytes writes it from where it lies.
+std::array<std::string_view, 3> NotANumberLinePieces(std::string_view fieldText);

@@ -62,8 +62,8 @@ Reckoning reckon(const std::string_view (&texts)[kFields], char decimalSeparator
     return {Failure::none, 0, Extended::fromDouble(*rounded)};
 }
 
-// The two forms of a request share the one switch below, and differ only in what they do
-// with a failure: Throw throws it, Return gives it back as the outcome.
+// The forms of a request share the one switch below, and differ only in what they do with a
+// failure: Throw throws it, Return gives it back as the outcome, View as the verdict.
 struct Throw {
     template <typename Failure, typename... Arguments>
     [[noreturn, gnu::always_inline]] static std::string fail(Arguments... arguments) {
@@ -75,6 +75,16 @@ struct Return {
     template <typename Failure, typename... Arguments>
     [[gnu::always_inline]] static InterpolationOutcome fail(Arguments... arguments) {
         return Failure(arguments...);
+    }
+};
+
+struct View {
+    template <typename Failure, typename... Arguments>
+    [[gnu::always_inline]] static InterpolationVerdict fail(Arguments... arguments) {
+        if constexpr (std::is_same_v<Failure, EConvertError>)
+            return NotANumber{arguments...};
+        else
+            return Failure(arguments...);
     }
 };
 
@@ -115,6 +125,13 @@ InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::stri
                                               std::string_view y2Text, char decimalSeparator) {
     const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
     return answer<Return>(texts, decimalSeparator);
+}
+
+InterpolationVerdict InterpolateFieldsVerdict(std::string_view x1Text, std::string_view xText,
+                                              std::string_view x2Text, std::string_view y1Text,
+                                              std::string_view y2Text, char decimalSeparator) {
+    const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
+    return answer<View>(texts, decimalSeparator);
 }
 
 std::string OutcomeLine(InterpolationOutcome outcome) {

@@ -25,5 +25,21 @@ InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1, std::string_v
                                               std::string_view x2, std::string_view y1,
                                               std::string_view y2, char decimalSeparator);
 
+// A field whose text is not a number, viewed where it lies: the EConvertError it stands for,
+// before its message is built (NotANumberLinePieces gives its line).
+struct NotANumber {
+    std::string_view fieldText;
+};
+
+// The result text, or the failure, one of a field that is no number given as that field.
+using InterpolationVerdict =
+    std::variant<std::string, NotANumber, EZeroDivide, EInvalidOp, EOverflow>;
+
+// The same request for a caller that quotes a field of megabytes from where it lies: the
+// outcome's message would be a copy of the whole field.
+InterpolationVerdict InterpolateFieldsVerdict(std::string_view x1, std::string_view x,
+                                              std::string_view x2, std::string_view y1,
+                                              std::string_view y2, char decimalSeparator);
+
 // The result text, or the failure as its FailureLine.
 std::string OutcomeLine(InterpolationOutcome outcome);

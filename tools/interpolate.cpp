@@ -15,6 +15,7 @@
 #include <cstring>
 #include <new>
 #include <sched.h>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -42,12 +43,16 @@ constexpr std::string_view kUsage =
     "the request from the arguments fails or reading, writing or memory fails, 2 on\n"
     "wrong usage.\n";
 
-int writeOut(std::string_view text) {
-    if (const int error = LineOutput(STDOUT_FILENO).write(text)) {
+int writeOut(std::span<const std::string_view> pieces) {
+    if (const int error = LineOutput(STDOUT_FILENO).write(pieces)) {
         ComplainOf("write", error);
         return 1;
     }
     return 0;
+}
+
+int writeOut(std::string_view text) {
+    return writeOut(std::span<const std::string_view>(&text, 1));
 }
 
 int processorsAvailable() {
@@ -94,10 +99,16 @@ int run(int argc, char** argv) {
                             options.numbers[3], options.numbers[4]};
     OutputLines answer;
     if (!AnswerRequest(fields, separator, answer)) {
-        answer.writeEach([](std::string_view piece) { return WriteAll(STDERR_FILENO, piece); });
+        answer.writeEach([](std::span<const std::string_view> pieces) {
+            for (std::string_view piece : pieces)
+                if (const int error = WriteAll(STDERR_FILENO, piece))
+                    return error;
+            return 0;
+        });
         return 1;
     }
-    return answer.writeEach([](std::string_view piece) { return writeOut(piece); });
+    return answer.writeEach(
+        [](std::span<const std::string_view> pieces) { return writeOut(pieces); });
 }
 
 } // namespace

@@ -5,14 +5,35 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <variant>
 
 namespace {
 
-// The thrown and the returned form of a request over the one table: each must give the
-// row's line, and a failure must be thrown as the very class it is returned as.
+// The line of a verdict, its field that is no number quoted from where it lies.
+std::string verdictLine(const InterpolationVerdict& verdict) {
+    return std::visit(
+        [](const auto& alternative) -> std::string {
+            using Alternative = std::decay_t<decltype(alternative)>;
+            if constexpr (std::is_same_v<Alternative, std::string>) {
+                return alternative;
+            } else if constexpr (std::is_same_v<Alternative, NotANumber>) {
+                std::string line;
+                for (std::string_view piece : NotANumberLinePieces(alternative.fieldText))
+                    line += piece;
+                return line;
+            } else {
+                return FailureLine(alternative);
+            }
+        },
+        verdict);
+}
+
+// The thrown, the returned and the viewed form of a request over the one table: each must
+// give the row's line, a failure must be thrown as the very class it is returned as, and the
+// view gives the same alternative, the field that is no number for EConvertError.
 TEST(InterpolateFields, BothFormsAnswerTheRequestTable) {
     for (const RequestCase& c : kRequestTable) {
         const char* const* f = c.fields;
@@ -21,6 +42,10 @@ TEST(InterpolateFields, BothFormsAnswerTheRequestTable) {
         const InterpolationOutcome outcome =
             InterpolateFieldsOutcome(f[0], f[1], f[2], f[3], f[4], c.separator);
         EXPECT_EQ(OutcomeLine(outcome), c.line) << "returned";
+        const InterpolationVerdict verdict =
+            InterpolateFieldsVerdict(f[0], f[1], f[2], f[3], f[4], c.separator);
+        EXPECT_EQ(verdictLine(verdict), c.line) << "viewed";
+        EXPECT_EQ(verdict.index(), outcome.index()) << "viewed";
         const std::type_info& returnedType = std::visit(
             [](const auto& alternative) -> const std::type_info& { return typeid(alternative); },
             outcome);

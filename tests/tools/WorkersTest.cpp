@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,9 @@ void fill(Block& block, std::string_view text) {
 
 std::string answersOf(const Block& block) {
     std::string text;
-    block.answers.writeEach([&text](std::string_view piece) {
-        text += piece;
+    block.answers.writeEach([&text](std::span<const std::string_view> pieces) {
+        for (std::string_view piece : pieces)
+            text += piece;
         return 0;
     });
     return text;

@@ -368,6 +368,19 @@ for jobs in 1 4 default; do
         done
     done
 done
+# The same where the limit falls inside a long field quoted back, written from the input
+# line itself: the file keeps the answer before it, not the start of the cut one.
+{ printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; sevens 200000; printf 'x\n'; } >"$scratch/quoting"
+for jobs in 1 4; do
+    selected "file-size-limit-in-a-quoted-field-jobs-$jobs" || continue
+    { (
+        trap '' XFSZ
+        ulimit -f 100
+        exec "${tool[@]}" -s . -j $jobs <"$scratch/quoting" >"$scratch/out"
+    ) 2>"$scratch/err"; } 2>/dev/null
+    check "file-size-limit-in-a-quoted-field-jobs-$jobs" 1 $? 50 \
+        "interpolate: write error: File too large"
+done
 rm -f "$scratch/out"
 
 # SIGTERM, SIGINT and SIGHUP at random moments of a run that would not end by itself, to a
@@ -442,10 +455,13 @@ fi
 
 # The rows that watch a run from outside while it waits (stop_rows.py): a stop signal on idle
 # input, a pipe or a terminal; a second one while the output pipe is full; the bytes written
-# after one; the threads --jobs starts.
-# They run with the whole script only, not for a chosen ROWS.
-if [[ -z ${ROWS:-} ]]; then
-    python3 "$(dirname "$0")/stop_rows.py" "$run_limit" "${bare[@]}"
+# after one; the threads --jobs starts. ROWS chooses among them as among the others.
+stop_rows=()
+while read -r name; do
+    selected "$name" && stop_rows+=("$name")
+done < <(python3 "$(dirname "$0")/stop_rows.py" --names)
+if ((${#stop_rows[@]})); then
+    STOP_ROWS="${stop_rows[*]}" python3 "$(dirname "$0")/stop_rows.py" "$run_limit" "${bare[@]}"
     failures=$((failures + $?))
 fi
 
@@ -467,7 +483,7 @@ if [[ -n ${FAILING_READ:-} ]]; then
     done
 fi
 
-# Memory: a line costs about its length, once more for a message that quotes it; when
+# Memory: a line costs about its length, the answer that quotes it included; when
 # memory runs out anyway the answers before the line are written whole, then the line's
 # number. Not under sanitizers or an emulator, whose own mappings are beyond these limits.
 if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
@@ -484,26 +500,21 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
               printf '\n0\t5\t10\t0\t100\n'; } 2>/dev/null |
             (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
         check "line-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
-        # A line's buffer grows by an eighth at a time, not to twice the line: a 100 MB
-        # field, quoted back, fits in 215,000 KiB.
-        selected "hundred-mb-field-quoted-in-215-mb-jobs-$jobs" &&
+        # A line's buffer grows by an eighth at a time, not to twice the line, and its answer
+        # quotes the field from there, not from a copy: a 100 MB field, quoted back, fits in
+        # 125,000 KiB (about 108,000 are needed).
+        selected "hundred-mb-field-quoted-in-125-mb-jobs-$jobs" &&
             { printf '0\t1\t1\t0\t'; head -c 100000000 /dev/zero | tr '\0' 7; printf '\n'; } |
-            (ulimit -v 215000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/quoted" 2>"$scratch/err"
+            (ulimit -v 125000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/quoted" 2>"$scratch/err"
         status=$?
-        if selected "hundred-mb-field-quoted-in-215-mb-jobs-$jobs" &&
+        if selected "hundred-mb-field-quoted-in-125-mb-jobs-$jobs" &&
             { [[ $status != 0 || -s $scratch/err ]] || ! cmp -s "$scratch/quoted" <(
             printf "EConvertError: '"; head -c 100000000 /dev/zero | tr '\0' 7
             printf "' is not a valid floating point value\n"); }; then
-            echo "FAIL hundred-mb-field-quoted-in-215-mb-jobs-$jobs: status $status, stderr '$(head -c 200 "$scratch/err")'"
+            echo "FAIL hundred-mb-field-quoted-in-125-mb-jobs-$jobs: status $status, stderr '$(head -c 200 "$scratch/err")'"
             failures=$((failures + 1))
         fi
         rm -f "$scratch/quoted"
-        # Here the line fits, and the message quoting it does not.
-        selected "message-beyond-address-space-jobs-$jobs" &&
-            { printf '0\t5\t10\t0\t100\n0\t1\t1\t0\t'; head -c 120000000 /dev/zero | tr '\0' 7
-              printf '\n0\t5\t10\t0\t100\n'; } |
-            (ulimit -v 200000 && exec "${tool[@]}" -s . "${jobs_option[@]}") >"$scratch/out" 2>"$scratch/err"
-        check "message-beyond-address-space-jobs-$jobs" 1 $? 50 "interpolate: line 2: out of memory"
     done
 
     # Threads give way to a limit on address space: under whatever limit one thread
@@ -511,11 +522,10 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     # answers and nothing said. The least limit of one thread is found by halving; the
     # others may take a little more (the wider ring's bookkeeping, the heap as the threads
     # leave it): a few pages on short lines, less than a megabyte with a long line among them,
-    # which a thread's failure to quote gives back to one thread answering from that line on.
+    # whose growth, failing, gives the threads up for one answering from that line on.
     yes $'0\t5\t10\t0\t100' | head -n 600000 >"$scratch/many-short"
     yes 50 | head -n 600000 >"$scratch/many-short-expected"
-    # A line of 30 MB, whose answer a worker would not find memory for, and one of 10 MB, whose
-    # growth meets the threads' stacks and blocks.
+    # A line of 30 MB and one of 10 MB, whose growth meets the threads' stacks and blocks.
     for length in 30000000 10000000; do
         { yes $'0\t5\t10\t0\t100' | head -n 500000; printf '0\t1\t1\t0\t'
           head -c $length /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 500000
@@ -546,15 +556,16 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         failures=$((failures + 1))
     fi
     # A long line among short ones costs, beyond what the short lines alone take, its length
-    # twice (the line and the message quoting it) and an eighth more for the line's growth,
-    # on any jobs count: not a buffer of its size kept for each block after it.
+    # (the line, which its answer quotes where it lies) and an eighth more for the line's
+    # growth, on any jobs count: not a copy for its answer, nor a buffer of its size kept for
+    # each block after it.
     wanted=()
     for jobs in 1 4 default; do
         selected "long-line-among-short-in-its-own-memory-jobs-$jobs" && wanted+=("$jobs")
     done
     if ((${#wanted[@]})); then
         short_lines=$(least_limit many-short)
-        long_line=$(((2 * 30000000 + 30000000 / 8) / 1024 + short_lines))
+        long_line=$(((30000000 + 30000000 / 8) / 1024 + short_lines))
         for jobs in "${wanted[@]}"; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()
@@ -591,13 +602,21 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
     # The least limit each jobs count finishes under, found by halving, is that of one thread
     # within a megabyte, and each finishes under every limit above it, on 5,000,000 empty
     # lines, 2,000,000 requests and a field of 100 MiB among short lines; below it, the line
-    # named is the first not answered. The line
-    # numbers show where memory ran out: the field's line, or any line before it.
-    yes '' | head -n 5000000 >"$scratch/empty-lines"
-    yes $'0\t5\t10\t0\t100' | head -n 2000000 >"$scratch/requests"
-    { yes $'0\t5\t10\t0\t100' | head -n 277223; printf '0\t1\t1\t0\t'
-      head -c 104857600 /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 300000
-    } >"$scratch/field-among-short"
+    # named is the first not answered. The line numbers show where memory ran out: the
+    # field's line, any line before it, or the bytes after the lines read with it (at most a
+    # block's 16,384 lines in all), which find no room beside the field's buffer.
+
+    # write_input INPUT: the input named, in the scratch folder.
+    write_input() {
+        case $1 in
+        empty-lines) yes '' | head -n 5000000 ;;
+        requests) yes $'0\t5\t10\t0\t100' | head -n 2000000 ;;
+        field-among-short)
+            yes $'0\t5\t10\t0\t100' | head -n 277223; printf '0\t1\t1\t0\t'
+            head -c 104857600 /dev/zero | tr '\0' 7; printf 'x\n'; yes $'0\t5\t10\t0\t100' | head -n 300000
+            ;;
+        esac >"$scratch/$1"
+    }
     # runs_under INPUT LIMIT ARGS...: status 0 and nothing said, under LIMIT KiB.
     runs_under() {
         local input=$1 limit=$2
@@ -615,9 +634,24 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         done
         echo $high
     }
+    # Each input is written, and one thread's least limit on it found, only for the rows
+    # chosen: the rows below the limit need that of the field among short lines.
+    below_jobs=()
+    for jobs in 1 4 default 256; do
+        selected "out-of-memory-line-is-first-unanswered-jobs-$jobs" && below_jobs+=("$jobs")
+    done
     for input in empty-lines requests field-among-short; do
-        one=$(least_limit $input 2000 400000 -j 1)
+        least_jobs=()
+        above_jobs=()
         for jobs in 4 default 256; do
+            selected "least-limit-$input-jobs-$jobs" && least_jobs+=("$jobs")
+            selected "limit-above-one-thread-$input-jobs-$jobs" && above_jobs+=("$jobs")
+        done
+        [[ ${#least_jobs[@]} != 0 || ${#above_jobs[@]} != 0 ||
+            ($input == field-among-short && ${#below_jobs[@]} != 0) ]] || continue
+        write_input $input
+        one=$(least_limit $input 2000 400000 -j 1)
+        for jobs in "${least_jobs[@]}"; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()
             least=$(least_limit $input $((one - 2048)) $((one + 2048)) "${jobs_option[@]}")
@@ -625,7 +659,11 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
                 echo "FAIL least-limit-$input-jobs-$jobs: $least KiB, one thread's $one KiB"
                 failures=$((failures + 1))
             fi
-            # Above it too, where the threads start and fill what they may hold.
+        done
+        # Above it too, where the threads start and fill what they may hold.
+        for jobs in "${above_jobs[@]}"; do
+            jobs_option=(-j "$jobs")
+            [[ $jobs == default ]] && jobs_option=()
             for limit in $((one + 1024)) $((one * 9 / 8)) $((one * 5 / 4)) $((one * 3 / 2)) \
                 $((one * 2)) $((one * 3)); do
                 if ! runs_under $input $limit "${jobs_option[@]}"; then
@@ -635,11 +673,12 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
                 fi
             done
         done
+        [[ $input == field-among-short ]] || rm "$scratch/$input"
     done
     # one: the least limit of one thread for the field among short lines, from the loop above.
-    # Below it memory runs out on the field's line or one before it, or now and then a run
+    # Below it memory runs out about the field's line, as said above, or now and then a run
     # finishes; most runs do not.
-    for jobs in 1 4 default 256; do
+    for jobs in "${below_jobs[@]}"; do
         jobs_option=(-j "$jobs")
         [[ $jobs == default ]] && jobs_option=()
         ran_out=0
@@ -650,7 +689,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             [[ ! -s $scratch/err && $answers == 577224 ]] && continue
             ran_out=$((ran_out + 1))
             if [[ $(cat "$scratch/err") != "interpolate: line $((answers + 1)): out of memory" ]] ||
-                ((answers > 277223)); then
+                ((answers > 277223 + 16384)); then
                 echo "FAIL out-of-memory-line-is-first-unanswered-jobs-$jobs: under $limit KiB," \
                     "$answers answers, stderr '$(head -c 200 "$scratch/err")'"
                 failures=$((failures + 1))
@@ -661,7 +700,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             failures=$((failures + 1))
         fi
     done
-    rm -f "$scratch/out" "$scratch/empty-lines" "$scratch/requests" "$scratch/field-among-short"
+    rm -f "$scratch/out" "$scratch/field-among-short"
 fi
 
 # A memory limit on the control group kills a program that goes over it, leaving it no fall

@@ -3,6 +3,10 @@ full pipe, with its threads started. Prints "FAIL NAME: ..." for each row that f
 exits with the number of them.
 
     stop_rows.py LIMIT COMMAND...   (COMMAND runs the program; LIMIT: seconds for any wait)
+    stop_rows.py --names            (prints the rows' names, one a line)
+
+STOP_ROWS, names separated by spaces, runs only the rows it names, as interpolate_test.sh
+chooses them with its ROWS.
 
 THREAD_ROWS=0 leaves out the rows that count threads (under an emulator); THREAD_SANITIZER=1
 counts ThreadSanitizer's own thread with the program's.
@@ -12,7 +16,8 @@ counts ThreadSanitizer's own thread with the program's.
 - second-signal-while-writing-jobs-N: with the output a full pipe that nobody reads, the first
   stop signal leaves the run finishing its line, which cannot go out; a second ends it at once.
 - stop-writes-only-the-line-begun-jobs-N: after a stop signal, what follows the bytes in the
-  full pipe is the rest of the line begun and nothing more, not the rest of its block.
+  full pipe is the rest of the line begun and nothing more, not the rest of its block;
+  stop-writes-only-the-quoted-line-begun-jobs-N, the same inside a long field quoted back.
 - jobs-N-starts-N-threads: input longer than a block, then idle, finds N threads answering
   beside the one that reads and writes.
 """
@@ -29,6 +34,11 @@ import time
 
 ANSWER = b"0.333333333333333\n"
 THIRDS = b"0\t1\t3\t0\t1\n"
+# A field long enough that its answer quotes it from the input line itself, and one answer
+# more than the pipe holds, so that a stop finds the run inside the field.
+FIELD = b"7" * 100_000 + b"x"
+QUOTING = b"0\t1\t1\t0\t" + FIELD + b"\n"
+QUOTED = b"EConvertError: '" + FIELD + b"' is not a valid floating point value\n"
 
 failures = 0
 
@@ -124,12 +134,12 @@ def stop_while_idle(tool, limit, kind):
         os.close(answers)
 
 
-def into_full_pipe(tool, limit, jobs, read_first):
-    """Starts a run on endless input whose output is a pipe; reads `read_first` bytes of it,
-    then none, and returns the run and the pipe's reading end once the run waits for room in
-    the pipe, or None."""
+def into_full_pipe(tool, limit, jobs, read_first, line=THIRDS):
+    """Starts a run on endless input, the line again and again, whose output is a pipe; reads
+    `read_first` bytes of it, then none, and returns the run and the pipe's reading end once
+    the run waits for room in the pipe, or None."""
     answers, out = os.pipe()
-    endless = subprocess.Popen(["yes", THIRDS[:-1]], stdout=subprocess.PIPE)
+    endless = subprocess.Popen(["yes", line[:-1]], stdout=subprocess.PIPE)
     process = subprocess.Popen([*tool, "-s", ".", "-j", str(jobs)], stdin=endless.stdout,
                                stdout=out, stderr=subprocess.PIPE)
     endless.stdout.close()
@@ -179,10 +189,11 @@ def second_signal_while_writing(tool, limit, jobs):
         os.close(answers)
 
 
-def only_the_line_begun(tool, limit, jobs):
-    name = f"stop-writes-only-the-line-begun-jobs-{jobs}"
+def only_the_line_begun(tool, limit, jobs, quoting=False):
+    name = f"stop-writes-only-the-{'quoted-' if quoting else ''}line-begun-jobs-{jobs}"
+    line, answer = (QUOTING, QUOTED) if quoting else (THIRDS, ANSWER)
     read_first = 1_000_003
-    process, answers = into_full_pipe(tool, limit, jobs, read_first)
+    process, answers = into_full_pipe(tool, limit, jobs, read_first, line)
     if process is None:
         fail(name, f"the run did not wait for room in its output pipe in {limit} s")
         return
@@ -206,11 +217,11 @@ def only_the_line_begun(tool, limit, jobs):
         status = ended(process, limit)
         # What the signal found written, in the pipe, then what the run wrote after it.
         after = len(rest) - held
-        begun = (read_first + held) % len(ANSWER)
-        whole = (read_first + len(rest)) % len(ANSWER) == 0
-        if status != -signal.SIGTERM or after != (len(ANSWER) - begun) % len(ANSWER) or not whole:
+        begun = (read_first + held) % len(answer)
+        whole = (read_first + len(rest)) % len(answer) == 0
+        if status != -signal.SIGTERM or after != (len(answer) - begun) % len(answer) or not whole:
             fail(name, f"status {status}; {held} bytes in the pipe at the signal, {after} written "
-                       f"after it, where the line begun had {(len(ANSWER) - begun) % len(ANSWER)}"
+                       f"after it, where the line begun had {(len(answer) - begun) % len(answer)}"
                        f" left")
     finally:
         if process.poll() is None:
@@ -261,17 +272,29 @@ def threads_started(tool, limit, jobs):
 
 
 def main():
-    limit = float(sys.argv[1])
+    listing = sys.argv[1] == "--names"
+    limit = 0 if listing else float(sys.argv[1])
     tool = sys.argv[2:]
+    chosen = os.environ.get("STOP_ROWS")
+    chosen = None if chosen is None else set(chosen.split())
+
+    def row(name, run, *arguments):
+        if listing:
+            print(name)
+        elif chosen is None or name in chosen:
+            run(tool, limit, *arguments)
+
     for kind in ("pipe", "terminal"):
-        stop_while_idle(tool, limit, kind)
+        row(f"stop-while-idle-{kind}", stop_while_idle, kind)
     for jobs in (1, 4):
-        second_signal_while_writing(tool, limit, jobs)
-        only_the_line_begun(tool, limit, jobs)
+        row(f"second-signal-while-writing-jobs-{jobs}", second_signal_while_writing, jobs)
+        row(f"stop-writes-only-the-line-begun-jobs-{jobs}", only_the_line_begun, jobs)
+        row(f"stop-writes-only-the-quoted-line-begun-jobs-{jobs}", only_the_line_begun, jobs,
+            True)
     # An emulator's own threads would be counted with the program's.
     if os.environ.get("THREAD_ROWS", "1") == "1":
         for jobs in (2, 4, 8):
-            threads_started(tool, limit, jobs)
+            row(f"jobs-{jobs}-starts-{jobs}-threads", threads_started, jobs)
     return failures
 
 

@@ -33,17 +33,21 @@ void answerMalformed(long number, std::string_view what, size_t count, OutputLin
 
 bool AnswerRequest(const FieldTexts& f, char separator, OutputLines& out) {
     // Not thrown: a throw per failing line would cost more than the lines themselves.
-    InterpolationOutcome outcome =
-        InterpolateFieldsOutcome(f[0], f[1], f[2], f[3], f[4], separator);
+    InterpolationVerdict verdict =
+        InterpolateFieldsVerdict(f[0], f[1], f[2], f[3], f[4], separator);
     return std::visit(Overloaded{[&](std::string& text) {
                                      out.add(text);
                                      return true;
                                  },
+                                 [&](NotANumber failure) {
+                                     out.addQuoting(NotANumberLinePieces(failure.fieldText));
+                                     return false;
+                                 },
                                  [&](auto& failure) {
-                                     out.addFailure(std::move(failure));
+                                     out.addFailure(failure);
                                      return false;
                                  }},
-                      outcome);
+                      verdict);
 }
 
 void AnswerLine(const LineFields& line, long number, char separator, OutputLines& out) {

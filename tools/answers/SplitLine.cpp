@@ -48,10 +48,24 @@ const char* SplitLine(const char* line, const char* end, LineFields& fields) {
     // a few such steps, where a search for each TAB would cost a call apiece.
     const __m128i tabs = _mm_set1_epi8('\t');
     const __m128i lineFeeds = _mm_set1_epi8('\n');
+    auto hitsIn = [&](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, tabs), _mm_cmpeq_epi8(bytes, lineFeeds));
+    };
+    auto noneIn64 = [&](const char* at) {
+        const __m128i first = _mm_or_si128(hitsIn(at), hitsIn(at + 16));
+        const __m128i second = _mm_or_si128(hitsIn(at + 32), hitsIn(at + 48));
+        return _mm_movemask_epi8(_mm_or_si128(first, second)) == 0;
+    };
     for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned hits = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, tabs), _mm_cmpeq_epi8(bytes, lineFeeds)));
+        unsigned hits = _mm_movemask_epi8(hitsIn(p));
+        // Sixteen bytes of a field, which may be a long one: it goes by 64 bytes at a time
+        // from here, as fast as memory gives them.
+        if (hits == 0) {
+            while (end - p >= 80 && noneIn64(p + 16))
+                p += 64;
+            continue;
+        }
         for (; hits; hits &= hits - 1) {
             const char* at = p + __builtin_ctz(hits);
             if (*at == '\n')

@@ -43,28 +43,53 @@ int WriteAll(int fd, std::string_view data) {
     return 0;
 }
 
-int LineOutput::write(std::string_view data) {
-    while (!data.empty()) {
-        std::string_view now = data;
-        if (StopSignal()) {
-            if (sinceLineEnd_ == 0)
-                return kStopped;
-            const char* lf = static_cast<const char*>(std::memchr(data.data(), '\n', data.size()));
-            if (lf)
-                now = data.substr(0, lf - data.data() + 1);
+int LineOutput::write(std::span<const std::string_view> pieces) {
+    Place counted{0, 0};
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::string_view data = pieces[i];
+        while (!data.empty()) {
+            const Place here{i, pieces[i].size() - data.size()};
+            std::string_view now = data;
+            if (StopSignal()) {
+                catchUp(pieces, counted, here);
+                counted = here;
+                if (sinceLineEnd_ == 0)
+                    return kStopped;
+                const char* lf =
+                    static_cast<const char*>(std::memchr(data.data(), '\n', data.size()));
+                if (lf)
+                    now = data.substr(0, lf - data.data() + 1);
+            }
+            const ssize_t written = writeSome(fd_, now);
+            if (written < 0) {
+                catchUp(pieces, counted, here);
+                takeBackCutLine();
+                // The limit on the file's size, its signal caught: the run ends by the signal.
+                return StopSignal() == SIGXFSZ ? kStopped : -written;
+            }
+            data.remove_prefix(written);
         }
-        const ssize_t written = writeSome(fd_, now);
-        if (written < 0) {
-            takeBackCutLine();
-            // The limit on the file's size, its signal caught: the run ends by the signal.
-            return StopSignal() == SIGXFSZ ? kStopped : -written;
-        }
-        const void* lf = memrchr(now.data(), '\n', written);
-        sinceLineEnd_ =
-            lf ? now.data() + written - static_cast<const char*>(lf) - 1 : sinceLineEnd_ + written;
-        data.remove_prefix(written);
     }
+    if (!pieces.empty())
+        catchUp(pieces, counted, {pieces.size() - 1, pieces.back().size()});
     return 0;
+}
+
+void LineOutput::catchUp(std::span<const std::string_view> pieces, Place from, Place to) {
+    size_t after = 0;
+    for (size_t i = to.piece + 1; i-- > from.piece;) {
+        const size_t begin = i == from.piece ? from.offset : 0;
+        const size_t end = i == to.piece ? to.offset : pieces[i].size();
+        if (end == begin)
+            continue;
+        const char* const start = pieces[i].data() + begin;
+        if (const void* lf = memrchr(start, '\n', end - begin)) {
+            sinceLineEnd_ = after + (start + (end - begin) - static_cast<const char*>(lf) - 1);
+            return;
+        }
+        after += end - begin;
+    }
+    sinceLineEnd_ += after;
 }
 
 void LineOutput::takeBackCutLine() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <poll.h>
+#include <span>
 #include <string_view>
 #include <sys/types.h>
 
@@ -33,9 +34,21 @@ class LineOutput {
     // only the rest of a line begun is written. When a write fails part-way through a line
     // (a full disk, a limit on the file's size) and that line ends a regular file, the file
     // is cut back to the end of the last whole line, so that no line is left cut.
-    int write(std::string_view data);
+    int write(std::string_view data) { return write(std::span<const std::string_view>(&data, 1)); }
+    // Writes the pieces in order, as write(data) does their text run together. The end of the
+    // last line is looked for only from the end of what was written back to it, and only
+    // where it is needed: a stop signal, a failure, the end of the pieces. A piece of
+    // megabytes within a line is then never looked through, where the pieces end on a line.
+    int write(std::span<const std::string_view> pieces);
 
   private:
+    // A place in the pieces being written: the piece, and the offset in it.
+    struct Place {
+        size_t piece;
+        size_t offset;
+    };
+    // Brings sinceLineEnd_, as it was at `from`, up to `to`.
+    void catchUp(std::span<const std::string_view> pieces, Place from, Place to);
     void takeBackCutLine();
 
     const int fd_;

@@ -2,6 +2,7 @@
 
 #include "RequestAnswer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
@@ -59,7 +60,8 @@ void Block::takeLines(size_t from, size_t cut, long first) {
     const char* const to = data + cut;
     long count = 0;
     for (; count < kBlockLines && line != to; ++count) {
-        const void* lf = std::memchr(line, '\n', to - line);
+        const char* const search = std::max(line, std::min<const char*>(data + searched, to));
+        const void* lf = std::memchr(search, '\n', to - search);
         line = lf ? static_cast<const char*>(lf) + 1 : to;
     }
     begin = from;

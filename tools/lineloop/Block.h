@@ -50,7 +50,8 @@ struct Block {
     char* data = nullptr;
     size_t size = 0;
     size_t capacity = 0;
-    // No LF before this offset: the search for the end of the last line starts here.
+    // No LF before this offset: the searches for the end of the last line and of the first
+    // start here, so that the bytes of a long line are looked through for its end once.
     size_t searched = 0;
 
     // The lines to answer, [begin, end), lineCount of them, the first numbered firstLine.

@@ -27,8 +27,13 @@ ssize_t BlockReader::readInto(Block& block) {
 size_t BlockReader::lastLineEnd(Block& block) {
     const char* from = block.data + block.searched;
     const void* lf = memrchr(from, '\n', block.data + block.size - from);
-    block.searched = block.size;
-    return lf ? static_cast<const char*>(lf) - block.data + 1 : 0;
+    // Where a line has ended, what was searched before still holds no LF: the first line's
+    // end is looked for from there, a long line's bytes not looked through again.
+    if (!lf) {
+        block.searched = block.size;
+        return 0;
+    }
+    return static_cast<const char*>(lf) - block.data + 1;
 }
 
 // It takes the spare buffer when that is larger, else grows by an eighth (a block at
@@ -63,7 +68,8 @@ bool BlockReader::carryOver(const Block& from, Block& to) {
         return false;
     std::memcpy(to.data, from.data + from.end, rest);
     to.size = rest;
-    to.searched = rest;
+    // Searched again: past a block's count of lines they may hold whole lines.
+    to.searched = 0;
     return true;
 }
 

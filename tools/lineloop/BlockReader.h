@@ -41,8 +41,7 @@ class BlockReader {
     // The largest buffer a written block of a long line gave back, kept for the next long
     // line: its pages are then in memory already, where new ones would each be faulted in
     // and zeroed, which costs more than reading the line. One only, so that the memory held
-    // stays that of the longest line. An answer that quotes a long line is the C library's
-    // memory, which does the same by itself: the first such answer freed raises its
-    // threshold for mapping memory apart, and the next comes from the heap, in memory already.
+    // stays that of the longest line. An answer that quotes a long line takes none of its
+    // own: it is written from the block.
     Block spare_;
 };

@@ -4,6 +4,7 @@
 #include "Complaints.h"
 #include "Workers.h"
 
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -45,7 +46,7 @@ OrderedWriter::Written OrderedWriter::writeOldest() {
     for (bool answeredHere = false;; answeredHere = true) {
         const bool progressed = block.answeredLines > 0;
         const int error = block.answers.writeEach(
-            [this](std::string_view piece) { return output_.write(piece); });
+            [this](std::span<const std::string_view> pieces) { return output_.write(pieces); });
         if (error) {
             if (error != LineOutput::kStopped)
                 ComplainOf("write", error);
