@@ -78,10 +78,12 @@ TEST(Workers, ThreadsKeptBetweenRuns) {
     const long before = threadsOfThisProcess();
     workers.beginRun('.', 4);
     workers.start(2);
-    ASSERT_EQ(threadsOfThisProcess(), before + 2);
+    // ThreadSanitizer starts a thread of its own with the first the program starts.
+    const long started = threadsOfThisProcess();
+    ASSERT_GE(started, before + 2);
     workers.endRun();
     EXPECT_FALSE(workers.threaded());
-    EXPECT_EQ(threadsOfThisProcess(), before + 2);
+    EXPECT_EQ(threadsOfThisProcess(), started);
 
     workers.beginRun(',', 4);
     Block here;
@@ -91,7 +93,7 @@ TEST(Workers, ThreadsKeptBetweenRuns) {
     EXPECT_EQ(answersOf(here), "0,25\n");
     workers.start(2);
     ASSERT_TRUE(workers.threaded());
-    EXPECT_EQ(threadsOfThisProcess(), before + 2);
+    EXPECT_EQ(threadsOfThisProcess(), started);
     Block there;
     fill(there, "0\t1\t4\t0\t3\n");
     workers.submit(there);
