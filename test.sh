@@ -23,7 +23,7 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
   if [[ $preset == tsan ]]; then
-    grep -ho 'threads besides the reader with -j 4: [0-9]*' build/tsan/Testing/Temporary/LastTest.log |
+    grep -ho 'threads besides the reader with -j [0-9]*: [0-9]*' build/tsan/Testing/Temporary/LastTest.log |
       sed 's/^/tsan: /'
   fi
   if [[ $preset == fuzz ]]; then

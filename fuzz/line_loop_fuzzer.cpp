@@ -16,12 +16,15 @@
 //
 // Each run costs what its input's bytes and lines cost: most inputs are short, and those that
 // go past a block do it with one long line, which costs little more than its bytes, unless
-// the bytes ask for the whole to be repeated.
+// the bytes ask for the whole to be repeated. Now and then that line is longer than the
+// program's own blocks of 256 KB, which a run takes a few milliseconds over.
 
 #include "Block.h"
 #include "CheckedIo.h"
 #include "Complaints.h"
 #include "LineLoop.h"
+#include "MemoryFallback.h"
+#include "Workers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <iterator>
 #include <new>
 #include <random>
 #include <string>
@@ -43,7 +47,8 @@ namespace {
 // build's blocks are small (fuzz/CMakeLists.txt), so that most inputs go past several.
 constexpr size_t kBlock = kBlockSize;
 // Its bytes cost most of a run, each answered twice: sixteen blocks are enough to keep
-// several in flight on every jobs count.
+// several in flight on every jobs count. A longer input of the fuzzer's, as its length
+// control lets them grow in a long run, gives as many bytes as it has.
 constexpr size_t kMostInput = 16 * kBlock;
 // Lines cost most: an input holds a thousand at most, unless it asks for the whole to be
 // repeated past a block, which then takes more lines than a block answers.
@@ -67,6 +72,19 @@ int memoryFile(const char* name) {
     return fd;
 }
 
+// The jobs counts a run may have, each with its plan and its threads: made once and lent to
+// every run on that count, as starting and ending threads, and reading the limits the plan
+// stands on, would cost more than most inputs do. A run starts its threads only where the
+// program would start its own, and one that gives them up for memory ends them; the next run
+// on that count starts them again.
+struct Jobs {
+    explicit Jobs(int count) : count(count) {}
+    const int count;
+    ThreadPlan plan = {};
+    Workers workers;
+};
+Jobs jobsCounts[] = {Jobs(1), Jobs(2), Jobs(4), Jobs(8)};
+
 // What the stand-ins for the system's calls do in the run under way.
 struct Fakes {
     int input = memoryFile("input");
@@ -85,14 +103,22 @@ struct Fakes {
 // What the fuzzer has reached, told at the end of a run, in its log.
 struct Reach {
     size_t inputsPastABlock = 0;
+    size_t linesPastABlock = 0;
+    size_t linesPastTheProgramsBlock = 0;
+    size_t longestInput = 0;
+    size_t longestFuzzerInput = 0;
     size_t longestLine = 0;
     size_t outOfMemoryRuns = 0;
     size_t fallBacksThatFinished = 0;
     ~Reach() {
         std::fprintf(stderr,
-                     "line loop: %zu inputs past a block, longest line %zu bytes, %zu runs out "
-                     "of memory, %zu of them finished by one thread\n",
-                     inputsPastABlock, longestLine, outOfMemoryRuns, fallBacksThatFinished);
+                     "line loop: %zu inputs past a block, the longest %zu bytes from %zu of the "
+                     "fuzzer's; %zu with a line longer than a block, %zu than the program's, the "
+                     "longest %zu bytes; %zu runs out of memory, %zu of them finished by one "
+                     "thread\n",
+                     inputsPastABlock, longestInput, longestFuzzerInput, linesPastABlock,
+                     linesPastTheProgramsBlock, longestLine, outOfMemoryRuns,
+                     fallBacksThatFinished);
     }
 } reach;
 
@@ -177,7 +203,7 @@ struct Outcome {
 };
 
 struct Run {
-    int jobs;
+    Jobs& jobs;
     bool chopped;
     uint32_t seed;
     size_t failAfter;
@@ -205,7 +231,7 @@ Outcome answer(char separator, const Run& run) {
     allocationsArmed = run.failingAllocation >= 0;
     int status;
     try {
-        status = RunLineLoop(fakes.input, fakes.output, separator, run.jobs);
+        status = RunLineLoop(fakes.input, fakes.output, separator, run.jobs.plan, run.jobs.workers);
     } catch (const std::bad_alloc&) {
         // As the program's entry reports it.
         allocationsArmed = false;
@@ -268,7 +294,8 @@ enum class PastABlock { No, LongLastLine, LongLineInside, Repeated };
 
 // The pieces in turn, then past a block as asked: a last line, or one in the middle, longer
 // than a block, or all of it again and again.
-std::string inputFrom(FuzzedDataProvider& provider, PastABlock past, size_t longLine) {
+std::string inputFrom(FuzzedDataProvider& provider, PastABlock past, size_t longLine,
+                      size_t mostInput) {
     std::string input;
     size_t lines = 0;
     const size_t mostLines = past == PastABlock::Repeated ? kMostRepeatedLines : kMostLines;
@@ -278,11 +305,17 @@ std::string inputFrom(FuzzedDataProvider& provider, PastABlock past, size_t long
         size_t repeats = provider.ConsumeIntegralInRange<size_t>(1, 1 << 16);
         if (piece.empty())
             continue;
-        repeats = std::min(repeats, (kMostInput - input.size()) / piece.size());
+        repeats = std::min(repeats, (mostInput - input.size()) / piece.size());
         if (pieceLines > 0)
             repeats = std::min(repeats, (mostLines - lines) / pieceLines);
-        for (size_t i = 0; i < repeats; ++i)
+        // Doubling what is there: a loop of appends, instrumented, would cost more than the
+        // loop answering them.
+        const size_t start = input.size();
+        const size_t end = start + repeats * piece.size();
+        if (repeats > 0)
             input += piece;
+        while (input.size() < end)
+            input.append(input, start, std::min(input.size() - start, end - input.size()));
         lines += repeats * pieceLines;
     }
     switch (past) {
@@ -302,7 +335,7 @@ std::string inputFrom(FuzzedDataProvider& provider, PastABlock past, size_t long
     case PastABlock::Repeated: {
         const size_t copyLines = lines;
         for (const size_t copy = input.size();
-             copy > 0 && input.size() <= kBlock && input.size() + copy <= kMostInput &&
+             copy > 0 && input.size() <= kBlock && input.size() + copy <= mostInput &&
              lines + copyLines <= mostLines;
              lines += copyLines)
             input.append(input, 0, copy);
@@ -401,13 +434,20 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
+// The plans read the limits the process runs under, which stay as they are for its life.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (Jobs& jobs : jobsCounts)
+        jobs.plan = PlanThreads(jobs.count);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider provider(data, size);
+    const size_t mostInput = std::max(kMostInput, size);
     const uint32_t seed = provider.ConsumeIntegral<uint32_t>();
-    constexpr int kJobs[] = {1, 2, 4, 8};
-    const int jobs = kJobs[provider.ConsumeIntegralInRange(0, 3)];
+    Jobs& jobs = jobsCounts[provider.ConsumeIntegralInRange<size_t>(0, std::size(jobsCounts) - 1)];
     const bool outputFails = provider.ConsumeBool();
-    const size_t failAfter = provider.ConsumeIntegralInRange<size_t>(0, 4 * kMostInput);
+    const size_t failAfter = provider.ConsumeIntegralInRange<size_t>(0, 4 * mostInput);
     // Most inputs run with all the memory they want.
     const uint8_t memory = provider.ConsumeIntegral<uint8_t>();
     const bool allocationsFail = memory >= 224;
@@ -421,31 +461,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             : pastChoice < 56 ? PastABlock::LongLastLine
                             : pastChoice < 62 ? PastABlock::LongLineInside
                                               : PastABlock::Repeated;
-    const size_t longLine = provider.ConsumeIntegralInRange<size_t>(kBlock - 16, 3 * kBlock);
-    const std::string input = inputFrom(provider, past, longLine);
+    // The line among the others: a block long or a few, and now and then longer than the
+    // program's own blocks too.
+    const size_t pastTheProgramsBlock =
+        provider.ConsumeIntegralInRange<uint8_t>(0, 15) == 0 ? kProgramBlockSize : 0;
+    const size_t longLine =
+        pastTheProgramsBlock + provider.ConsumeIntegralInRange<size_t>(kBlock - 16, 3 * kBlock);
+    const std::string input = inputFrom(provider, past, longLine, mostInput);
     if (pwrite(fakes.input, input.data(), input.size(), 0) != static_cast<ssize_t>(input.size()) ||
         ftruncate(fakes.input, input.size()) != 0)
         std::abort();
     systemCalls = {fakeRead, fakeWrite, fakePoll};
     if (input.size() > kBlock)
         ++reach.inputsPastABlock;
-    reach.longestLine = std::max(reach.longestLine, longestLineOf(input));
+    reach.longestInput = std::max(reach.longestInput, input.size());
+    reach.longestFuzzerInput = std::max(reach.longestFuzzerInput, size);
+    const size_t longestLine = longestLineOf(input);
+    reach.linesPastABlock += longestLine > kBlock;
+    reach.linesPastTheProgramsBlock += longestLine > kProgramBlockSize;
+    reach.longestLine = std::max(reach.longestLine, longestLine);
 
-    const Outcome whole = answer(separator, {1, false, seed, SIZE_MAX});
+    const Outcome whole = answer(separator, {jobsCounts[0], false, seed, SIZE_MAX});
     if (whole.status != 0 || !whole.errors.empty() || lfsIn(whole.output) != linesOf(input) ||
         (!whole.output.empty() && whole.output.back() != '\n'))
         fail("not one answer a line", 1, whole, {0, std::string(linesOf(input), '\n'), ""});
 
     if (allocationsFail) {
-        const Outcome got = answer(separator, {jobs, true, seed + jobs, SIZE_MAX, failingAllocation,
-                                               allocationsFailForGood});
+        const Outcome got = answer(separator, {jobs, true, seed + jobs.count, SIZE_MAX,
+                                               failingAllocation, allocationsFailForGood});
         if (allocationsFailed > 0) {
             ++reach.outOfMemoryRuns;
-            checkOutOfMemory(jobs, got, whole);
+            checkOutOfMemory(jobs.count, got, whole);
             return 0;
         }
         if (got.status != 0 || got.output != whole.output || !got.errors.empty())
-            fail("answers differ from one thread's", jobs, got, whole);
+            fail("answers differ from one thread's", jobs.count, got, whole);
         return 0;
     }
 
@@ -457,9 +507,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "interpolate: write error: No space left on device\n"};
     }
     const Outcome got =
-        answer(separator, {jobs, true, seed + jobs, outputFails ? failAfter : SIZE_MAX});
+        answer(separator, {jobs, true, seed + jobs.count, outputFails ? failAfter : SIZE_MAX});
     if (got.status != expected.status || got.output != expected.output ||
         got.errors != expected.errors)
-        fail("answers differ from one thread's", jobs, got, expected);
+        fail("answers differ from one thread's", jobs.count, got, expected);
     return 0;
 }

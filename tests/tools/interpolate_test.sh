@@ -854,36 +854,6 @@ for run in 1 4 4-non-blocking 4-threads-running; do
     wait "$answering_PID"
 done
 
-# The threads really start: with more than a block of input and more to come, four jobs are
-# four threads besides the one that reads, while that one waits for input. The log shows how
-# many, as a build under a sanitizer that cannot start them would otherwise pass on one
-# (ThreadSanitizer adds a thread of its own, hence "at least").
-# Not under an emulator, whose own threads would be counted.
-if ((${#bare[@]} == 1)) && selected jobs-4-threads-started; then
-    yes $'0\t5\t10\t0\t100.0000000000000000' | head -n 10000 >"$scratch/bulk"
-    rm -f "$scratch/feed" "$scratch/back"
-    mkfifo "$scratch/feed" "$scratch/back"
-    "${bare[@]}" -s . -j 4 <"$scratch/feed" >"$scratch/back" 2>"$scratch/err" &
-    pid=$!
-    exec {feed}>"$scratch/feed" {back}<"$scratch/back"
-    # The 30 KB of answers fit in the pipe back, unread meanwhile.
-    cat "$scratch/bulk" >&"$feed"
-    for ((answers = 0; answers < 10000; ++answers)); do
-        read -r -t 10 answer <&"$back" && [[ $answer == 50 ]] || break
-    done
-    tasks=$(ls /proc/$pid/task | wc -l)
-    exec {feed}>&- {back}<&-
-    ended $pid "the run on four jobs to end" >>"$scratch/err"
-    status=$?
-    echo "threads besides the reader with -j 4: $((tasks - 1))"
-    if ((tasks < 5 || answers != 10000)) || [[ $status != 0 || -s $scratch/err ]]; then
-        echo "FAIL jobs-4-threads-started: $((tasks - 1)) threads, $answers answers, status" \
-            "$status, stderr '$(cat "$scratch/err")'"
-        failures=$((failures + 1))
-    fi
-    rm -f "$scratch/feed" "$scratch/back"
-fi
-
 # Answers on many threads are the answers on one, in the same order, whatever the blocks.
 if [[ -n ${CLI_CASES:-} ]] && selected jobs-8-as-jobs-1; then
     "$CLI_CASES" write 3 60000 , "$scratch/nasty" "$scratch/nasty-model"

@@ -19,7 +19,8 @@ counts ThreadSanitizer's own thread with the program's.
   full pipe is the rest of the line begun and nothing more, not the rest of its block;
   stop-writes-only-the-quoted-line-begun-jobs-N, the same inside a long field quoted back.
 - jobs-N-starts-N-threads: input longer than a block, then idle, finds N threads answering
-  beside the one that reads and writes.
+  beside the one that reads and writes (the log says how many), every answer written, and at
+  the end of the input the run ends with status 0 and nothing on standard error.
 """
 
 import fcntl
@@ -242,6 +243,7 @@ def threads_started(tool, limit, jobs):
         # More than a block, 256 KB, which starts the threads; then the input stays open.
         lines = 40000
         view = memoryview(THIRDS * lines)
+        got = bytearray()
         while view:
             ready, writable, _ = select.select([answers], [writer], [], limit)
             if not ready and not writable:
@@ -249,25 +251,32 @@ def threads_started(tool, limit, jobs):
             if writable:
                 view = view[os.write(writer, view[:65536]):]
             if ready:
-                os.read(answers, 1 << 20)
-        got = 0
+                got += os.read(answers, 1 << 20)
         deadline = time.monotonic() + limit
         # Every answer out: the run waits for input with its threads idle.
-        while got < lines * len(ANSWER) and time.monotonic() < deadline:
+        while len(got) < lines * len(ANSWER) and time.monotonic() < deadline:
             ready, _, _ = select.select([answers], [], [], deadline - time.monotonic())
             if ready:
-                got += len(os.read(answers, 1 << 20))
+                got += os.read(answers, 1 << 20)
         with open(f"/proc/{process.pid}/status") as status:
             threads = int(next(line for line in status if line.startswith("Threads:")).split()[1])
         # ThreadSanitizer runs a thread of its own in the program.
         own = 1 if os.environ.get("THREAD_SANITIZER") == "1" else 0
+        # In the log: a build whose threads could not start would pass every other row on one.
+        print(f"threads besides the reader with -j {jobs}: {threads - 1 - own}", flush=True)
         if threads != jobs + 1 + own:
             fail(name, f"{threads} threads in all, not {jobs} and the one that reads"
                  + (" and the sanitizer's" if own else ""))
+        if got != ANSWER * lines:
+            fail(name, f"{len(got)} bytes of answers, not {lines} times {ANSWER!r}")
     finally:
         os.close(writer)
-        if ended(process, limit) is None:
+        status = ended(process, limit)
+        errors = process.stderr.read()
+        if status is None:
             fail(name, "the run did not end at the end of its input")
+        elif status != 0 or errors:
+            fail(name, f"status {status} at the end of its input, stderr {errors!r}")
         os.close(answers)
 
 

@@ -6,10 +6,11 @@
 
 #include <cstddef>
 
-// The fuzzer builds the loop with smaller blocks, so that its inputs go past many of them,
-// and past their lines, at a small part of the cost.
+// The program's blocks. The fuzzer builds the loop with smaller ones, so that its inputs go
+// past many of them, and past their lines, at a small part of the cost.
+constexpr size_t kProgramBlockSize = 256 * 1024;
 #ifndef LINE_LOOP_BLOCK_SIZE
-#define LINE_LOOP_BLOCK_SIZE (256 * 1024)
+#define LINE_LOOP_BLOCK_SIZE kProgramBlockSize
 #endif
 #ifndef LINE_LOOP_BLOCK_LINES
 #define LINE_LOOP_BLOCK_LINES 16384

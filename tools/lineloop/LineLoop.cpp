@@ -18,12 +18,14 @@ namespace {
 // (Workers) and written in order (OrderedWriter).
 class LineLoop {
   public:
-    LineLoop(int input, int output, char separator, ThreadPlan plan)
-        : input_(input), reader_(input), workers_(separator, plan.blocks),
+    LineLoop(int input, int output, char separator, ThreadPlan plan, Workers& workers)
+        : input_(input), reader_(input), workers_(workers),
           writer_(output, workers_, reader_, plan.blocks, plan.budget),
-          fallback_(plan.threads, reader_, workers_, writer_) {}
-    // The threads end before the blocks they may be answering go.
-    ~LineLoop() { workers_.stop(); }
+          fallback_(plan.threads, reader_, workers_, writer_) {
+        workers_.beginRun(separator, plan.blocks);
+    }
+    // The threads put down the blocks they may be answering before the blocks go.
+    ~LineLoop() { workers_.endRun(); }
     int run();
 
   private:
@@ -37,7 +39,7 @@ class LineLoop {
 
     const int input_;
     BlockReader reader_;
-    Workers workers_;
+    Workers& workers_;
     OrderedWriter writer_;
     MemoryFallback fallback_;
     long nextLine_ = 1;
@@ -178,5 +180,11 @@ int RunLineLoop(int input, int output, char separator, int jobs) {
     // woken a sixteenth as often, and a read brings a block's worth. Nothing but a pipe takes
     // it, and a pipe that keeps its size works as well, only slower.
     fcntl(input, F_SETPIPE_SZ, 1 << 20);
-    return LineLoop(input, output, separator, PlanThreads(jobs)).run();
+    // The threads end with the run, after the blocks they answered are written.
+    Workers workers;
+    return RunLineLoop(input, output, separator, PlanThreads(jobs), workers);
+}
+
+int RunLineLoop(int input, int output, char separator, const ThreadPlan& plan, Workers& workers) {
+    return LineLoop(input, output, separator, plan, workers).run();
 }

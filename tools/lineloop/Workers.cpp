@@ -43,6 +43,28 @@ Workers::~Workers() {
         close(answeredSignal_);
 }
 
+void Workers::beginRun(char separator, size_t queued) {
+    std::lock_guard lock(mutex_);
+    separator_ = separator;
+    waiting_.assign(queued, nullptr);
+    firstWaiting_ = 0;
+    waitingCount_ = 0;
+}
+
+void Workers::endRun() {
+    {
+        std::unique_lock lock(mutex_);
+        waitingCount_ = 0;
+        blockAnswered_.wait(lock, [this] { return inHand_ == 0; });
+    }
+    threaded_ = false;
+    // The next run starts as the first did, with no answer told that it did not give.
+    uint64_t answers;
+    if (answeredSignal_ >= 0)
+        while (read(answeredSignal_, &answers, sizeof answers) < 0 && errno == EINTR) {
+        }
+}
+
 void Workers::start(int count) {
 #ifdef M_ARENA_MAX
     // The threads share the program's one heap. The C library would give each its own,
@@ -63,10 +85,12 @@ void Workers::start(int count) {
     try {
         threads_.reserve(count);
     } catch (const std::bad_alloc&) {
-        return;
+        // Those left idle by an earlier run answer alone.
+        count = static_cast<int>(threads_.size());
     }
     while (static_cast<int>(threads_.size()) < count && startOne()) {
     }
+    threaded_ = !threads_.empty();
 }
 
 bool Workers::startOne() {
@@ -111,6 +135,7 @@ void Workers::stop() {
         munmap(thread.memory, thread.size);
     }
     threads_.clear();
+    threaded_ = false;
     waitingCount_ = 0;
 }
 
@@ -122,7 +147,7 @@ void Workers::answerHere(Block& block) {
 
 void Workers::submit(Block& block) {
     block.answered = false;
-    if (threads_.empty())
+    if (!threaded_)
         return answerHere(block);
     {
         std::lock_guard lock(mutex_);
@@ -137,7 +162,7 @@ bool Workers::answered(const Block& block) {
 }
 
 void Workers::waitUntilAnswered(Block& block) {
-    if (threads_.empty()) {
+    if (!threaded_) {
         if (!block.answered) {
             AnswerBlock(block, separator_);
             block.answered = true;
@@ -176,9 +201,11 @@ void Workers::work() {
         Block& block = *waiting_[firstWaiting_];
         firstWaiting_ = (firstWaiting_ + 1) % waiting_.size();
         --waitingCount_;
+        ++inHand_;
         lock.unlock();
         AnswerBlock(block, separator_);
         lock.lock();
+        --inHand_;
         block.answered = true;
         blockAnswered_.notify_all();
         const uint64_t one = 1;
