@@ -63,7 +63,7 @@ Reckoning reckon(const std::string_view (&texts)[kFields], char decimalSeparator
 }
 
 // The forms of a request share the one switch below, and differ only in what they do with a
-// failure: Throw throws it, Return gives it back as the outcome, View as the verdict.
+// failure: Throw throws it, Return gives it back as the outcome.
 struct Throw {
     template <typename Failure, typename... Arguments>
     [[noreturn, gnu::always_inline]] static std::string fail(Arguments... arguments) {
@@ -74,13 +74,6 @@ struct Throw {
 struct Return {
     template <typename Failure, typename... Arguments>
     [[gnu::always_inline]] static InterpolationOutcome fail(Arguments... arguments) {
-        return Failure(arguments...);
-    }
-};
-
-struct View {
-    template <typename Failure, typename... Arguments>
-    [[gnu::always_inline]] static InterpolationVerdict fail(Arguments... arguments) {
         if constexpr (std::is_same_v<Failure, EConvertError>)
             return NotANumber{arguments...};
         else
@@ -127,20 +120,20 @@ InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1Text, std::stri
     return answer<Return>(texts, decimalSeparator);
 }
 
-InterpolationVerdict InterpolateFieldsVerdict(std::string_view x1Text, std::string_view xText,
-                                              std::string_view x2Text, std::string_view y1Text,
-                                              std::string_view y2Text, char decimalSeparator) {
-    const std::string_view texts[] = {x1Text, xText, x2Text, y1Text, y2Text};
-    return answer<View>(texts, decimalSeparator);
-}
-
 std::string OutcomeLine(InterpolationOutcome outcome) {
     return std::visit(
         [](auto&& result) -> std::string {
-            if constexpr (std::is_same_v<std::decay_t<decltype(result)>, std::string>)
+            using Result = std::decay_t<decltype(result)>;
+            if constexpr (std::is_same_v<Result, std::string>) {
                 return std::move(result);
-            else
+            } else if constexpr (std::is_same_v<Result, NotANumber>) {
+                std::string line;
+                for (std::string_view piece : NotANumberLinePieces(result.fieldText))
+                    line += piece;
+                return line;
+            } else {
                 return FailureLine(result);
+            }
         },
         std::move(outcome));
 }

@@ -15,29 +15,21 @@
 std::string InterpolateFields(std::string_view x1, std::string_view x, std::string_view x2,
                               std::string_view y1, std::string_view y2, char decimalSeparator);
 
-// The result text, or the failure that InterpolateFields throws.
-using InterpolationOutcome =
-    std::variant<std::string, EConvertError, EZeroDivide, EInvalidOp, EOverflow>;
-
-// The same request with its failure given back instead of thrown, for a caller answering
-// requests in bulk: a throw costs microseconds, more than the whole request otherwise.
-InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1, std::string_view x,
-                                              std::string_view x2, std::string_view y1,
-                                              std::string_view y2, char decimalSeparator);
-
 // A field whose text is not a number, viewed where it lies: the EConvertError it stands for,
-// before its message is built (NotANumberLinePieces gives its line).
+// before its message is built (NotANumberLinePieces gives its line), so that a caller quoting
+// a field of megabytes writes it from where it lies rather than from a copy.
 struct NotANumber {
     std::string_view fieldText;
 };
 
-// The result text, or the failure, one of a field that is no number given as that field.
-using InterpolationVerdict =
+// The result text, or the failure that InterpolateFields throws, EConvertError given as the
+// field that is no number.
+using InterpolationOutcome =
     std::variant<std::string, NotANumber, EZeroDivide, EInvalidOp, EOverflow>;
 
-// The same request for a caller that quotes a field of megabytes from where it lies: the
-// outcome's message would be a copy of the whole field.
-InterpolationVerdict InterpolateFieldsVerdict(std::string_view x1, std::string_view x,
+// The same request with its failure given back instead of thrown, for a caller answering
+// requests in bulk: a throw costs microseconds, more than the whole request otherwise.
+InterpolationOutcome InterpolateFieldsOutcome(std::string_view x1, std::string_view x,
                                               std::string_view x2, std::string_view y1,
                                               std::string_view y2, char decimalSeparator);
 

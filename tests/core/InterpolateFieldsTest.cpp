@@ -3,6 +3,7 @@
 #include "Failures.h"
 #include "RequestTable.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -12,28 +13,9 @@
 
 namespace {
 
-// The line of a verdict, its field that is no number quoted from where it lies.
-std::string verdictLine(const InterpolationVerdict& verdict) {
-    return std::visit(
-        [](const auto& alternative) -> std::string {
-            using Alternative = std::decay_t<decltype(alternative)>;
-            if constexpr (std::is_same_v<Alternative, std::string>) {
-                return alternative;
-            } else if constexpr (std::is_same_v<Alternative, NotANumber>) {
-                std::string line;
-                for (std::string_view piece : NotANumberLinePieces(alternative.fieldText))
-                    line += piece;
-                return line;
-            } else {
-                return FailureLine(alternative);
-            }
-        },
-        verdict);
-}
-
-// The thrown, the returned and the viewed form of a request over the one table: each must
-// give the row's line, a failure must be thrown as the very class it is returned as, and the
-// view gives the same alternative, the field that is no number for EConvertError.
+// The thrown and the returned form of a request over the one table: each must give the row's
+// line, and a failure must be thrown as the very class it is returned as, a field that is no
+// number returned as that very field of the request.
 TEST(InterpolateFields, BothFormsAnswerTheRequestTable) {
     for (const RequestCase& c : kRequestTable) {
         const char* const* f = c.fields;
@@ -42,12 +24,18 @@ TEST(InterpolateFields, BothFormsAnswerTheRequestTable) {
         const InterpolationOutcome outcome =
             InterpolateFieldsOutcome(f[0], f[1], f[2], f[3], f[4], c.separator);
         EXPECT_EQ(OutcomeLine(outcome), c.line) << "returned";
-        const InterpolationVerdict verdict =
-            InterpolateFieldsVerdict(f[0], f[1], f[2], f[3], f[4], c.separator);
-        EXPECT_EQ(verdictLine(verdict), c.line) << "viewed";
-        EXPECT_EQ(verdict.index(), outcome.index()) << "viewed";
+        if (const auto* field = std::get_if<NotANumber>(&outcome)) {
+            EXPECT_TRUE(std::any_of(f, f + 5, [&](const char* text) {
+                return field->fieldText.data() == text;
+            })) << "the field quoted is not one of the request's own";
+        }
         const std::type_info& returnedType = std::visit(
-            [](const auto& alternative) -> const std::type_info& { return typeid(alternative); },
+            [](const auto& alternative) -> const std::type_info& {
+                if constexpr (std::is_same_v<std::decay_t<decltype(alternative)>, NotANumber>)
+                    return typeid(EConvertError);
+                else
+                    return typeid(alternative);
+            },
             outcome);
         try {
             EXPECT_EQ(InterpolateFields(f[0], f[1], f[2], f[3], f[4], c.separator), c.line)

@@ -20,7 +20,7 @@ ModelExtended roundedToDouble(const ModelExtended& a) {
 ModelExtended field(std::string_view text, char separator) {
     std::optional<ModelExtended> value = ModelTextToNumber(text, separator);
     if (!value)
-        throw EConvertError(std::string(text));
+        throw NotANumber{text};
     return roundedToDouble(*value);
 }
 
@@ -50,7 +50,7 @@ InterpolationOutcome ModelInterpolateFields(std::string_view x1Text, std::string
         ModelExtended p = q * r;
         ModelExtended y = y2 - p;
         return ModelNumberToText(roundedToDouble(y), separator);
-    } catch (const EConvertError& failure) {
+    } catch (const NotANumber& failure) {
         return failure;
     } catch (const EOverflow& failure) {
         return failure;

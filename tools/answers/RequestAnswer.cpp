@@ -33,8 +33,8 @@ void answerMalformed(long number, std::string_view what, size_t count, OutputLin
 
 bool AnswerRequest(const FieldTexts& f, char separator, OutputLines& out) {
     // Not thrown: a throw per failing line would cost more than the lines themselves.
-    InterpolationVerdict verdict =
-        InterpolateFieldsVerdict(f[0], f[1], f[2], f[3], f[4], separator);
+    InterpolationOutcome outcome =
+        InterpolateFieldsOutcome(f[0], f[1], f[2], f[3], f[4], separator);
     return std::visit(Overloaded{[&](std::string& text) {
                                      out.add(text);
                                      return true;
@@ -47,7 +47,7 @@ bool AnswerRequest(const FieldTexts& f, char separator, OutputLines& out) {
                                      out.addFailure(failure);
                                      return false;
                                  }},
-                      verdict);
+                      outcome);
 }
 
 void AnswerLine(const LineFields& line, long number, char separator, OutputLines& out) {
