@@ -103,11 +103,14 @@ void TForm::setColor(QPalette::ColorRole role) {
 }
 
 void TForm::Loaded() {
+    // Scaled before the scroll area takes the controls in, which polishes them: the captions
+    // measure their text once, in the font they show.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != scroller_ && child != frame_->caption())
+        if (child != scroller_ && child != frame_->caption()) {
+            ScaleFormToScreen(this, child, pixelsPerInch_, textHeight_);
             scroller_->setWidget(child);
+        }
     }
-    ScaleFormToScreen(this, ClientArea(), pixelsPerInch_, textHeight_);
     // The captions size themselves to their text when polished, and the frame lays out its
     // caption bar round the title.
     ensurePolished();
