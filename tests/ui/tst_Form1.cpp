@@ -202,6 +202,24 @@ class FailingForm : public TForm {
     }
 };
 
+// A form described at 120 pixels per inch in Tahoma 10 points, its font set before or after
+// its resolution, as a description may set them.
+class DesignedAt120 : public TForm {
+  public:
+    explicit DesignedAt120(bool fontFirst) {
+        QFont design(QStringLiteral("Tahoma"));
+        design.setPointSize(10);
+        if (fontFirst)
+            setFont(design);
+        setPixelsPerInch(120);
+        if (!fontFirst)
+            setFont(design);
+        auto* clientArea = new QWidget(this);
+        (new QWidget(clientArea))->setGeometry(10, 10, 20, 20);
+        Loaded();
+    }
+};
+
 } // namespace
 
 class Form1Test : public QObject {
@@ -379,6 +397,18 @@ class Form1Test : public QObject {
                              .arg(recorded.height())
                              .arg(differing)
                              .arg(written)));
+    }
+
+    void fontFittedWhicheverIsSetFirst_data() {
+        QTest::addColumn<bool>("fontFirst");
+        QTest::newRow("font, then resolution") << true;
+        QTest::newRow("resolution, then font") << false;
+    }
+    void fontFittedWhicheverIsSetFirst() {
+        QFETCH(bool, fontFirst);
+        const DesignedAt120 designed(fontFirst);
+        // 10 points at 120 dots per inch are 17 pixels, at the screen's resolution 17 * dpi / 120.
+        QCOMPARE(designed.font().pixelSize(), scaledBy(17, designed.logicalDpiY(), 120));
     }
 
     void captionFollowsItsFontOnceShown() {
