@@ -102,12 +102,46 @@ void TForm::setColor(QPalette::ColorRole role) {
     setBackgroundRole(role);
 }
 
-void TForm::Loaded() {
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != scroller_ && child != frame_->caption())
-            scroller_->setWidget(child);
+void TForm::setPixelsPerInch(int pixelsPerInch) {
+    if (pixelsPerInch == pixelsPerInch_)
+        return;
+    pixelsPerInch_ = pixelsPerInch;
+    // Set after the font, the design's resolution fits it again.
+    if (fontFitted_ && !loaded_)
+        fitFont();
+}
+
+void TForm::changeEvent(QEvent* event) {
+    // The description sets the window font before it makes the controls: fitted to the screen
+    // there and then, the controls are made and laid out in the font they show, once.
+    if (event->type() == QEvent::FontChange && !loaded_ && !fittingFont_) {
+        designFont_ = font();
+        fitFont();
     }
-    ScaleFormToScreen(this, ClientArea(), pixelsPerInch_, textHeight_);
+    QWidget::changeEvent(event);
+}
+
+void TForm::fitFont() {
+    fittingFont_ = true;
+    setFont(FontFittedToScreen(this, designFont_, pixelsPerInch_));
+    fittingFont_ = false;
+    fontFitted_ = true;
+}
+
+void TForm::Loaded() {
+    if (!fontFitted_) {
+        designFont_ = font();
+        fitFont();
+    }
+    loaded_ = true;
+    // Scaled before the scroll area takes the controls in, which polishes them: the captions
+    // measure their text once, in the font they show.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != scroller_ && child != frame_->caption()) {
+            ScaleControlsToFont(this, child, designFont_, pixelsPerInch_, textHeight_);
+            scroller_->setWidget(child);
+        }
+    }
     // The captions size themselves to their text when polished, and the frame lays out its
     // caption bar round the title.
     ensurePolished();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QPalette>
 #include <QRect>
@@ -44,7 +45,7 @@ class TForm : public QWidget {
     void setFrameGeometry(const QRect& frame);
     void setColor(QPalette::ColorRole role);
     int PixelsPerInch() const { return pixelsPerInch_; }
-    void setPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
+    void setPixelsPerInch(int pixelsPerInch);
     int TextHeight() const { return textHeight_; }
     void setTextHeight(int textHeight) { textHeight_ = textHeight; }
 
@@ -69,9 +70,11 @@ class TForm : public QWidget {
     void Loaded();
 
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
+    void fitFont();
     void collectTabOrder();
     void dispatchClick(TButton* sender);
     void fitFrame();
@@ -83,6 +86,12 @@ class TForm : public QWidget {
     bool activated_ = false;
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
+    // The window font as the description sets it, and whether the window's font is it fitted
+    // to the screen (FormScaling.h).
+    QFont designFont_;
+    bool fontFitted_ = false;
+    bool fittingFont_ = false;
+    bool loaded_ = false;
     // The windowed controls in tab order, tab stops or not.
     QList<QWidget*> tabOrder_;
 };

@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -200,6 +202,24 @@ class FailingForm : public TForm {
     }
 };
 
+// A form described at 120 pixels per inch in Tahoma 10 points, its font set before or after
+// its resolution, as a description may set them.
+class DesignedAt120 : public TForm {
+  public:
+    explicit DesignedAt120(bool fontFirst) {
+        QFont design(QStringLiteral("Tahoma"));
+        design.setPointSize(10);
+        if (fontFirst)
+            setFont(design);
+        setPixelsPerInch(120);
+        if (!fontFirst)
+            setFont(design);
+        auto* clientArea = new QWidget(this);
+        (new QWidget(clientArea))->setGeometry(10, 10, 20, 20);
+        Loaded();
+    }
+};
+
 } // namespace
 
 class Form1Test : public QObject {
@@ -340,6 +360,55 @@ class Form1Test : public QObject {
             }
         }
         QCOMPARE(form->frameGeometry().size(), QSize(400, 280));
+    }
+
+    // The settled window, active with X1's text selected and its caret held still, pixel for
+    // pixel as its picture in looks/ at this resolution: a face, a size or a place that the
+    // window's start-up takes differently shows as pixels that differ. The window drawn is
+    // written to the test's working folder when it differs, to replace the picture where the
+    // change is meant.
+    void drawnAsRecorded() {
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        const auto restore =
+            qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+        showActive();
+        QTRY_COMPARE(focusName(), QStringLiteral("Edit1"));
+        QCOMPARE(form->Edit1->SelText(), QStringLiteral("0"));
+        const QImage drawn = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString name = QStringLiteral("Form1-%1dpi.png").arg(form->logicalDpiY());
+        const QImage recorded =
+            QImage(QStringLiteral(LOOKS_DIR "/") + name).convertToFormat(QImage::Format_RGB32);
+        if (drawn == recorded)
+            return;
+        qsizetype differing = 0;
+        if (drawn.size() == recorded.size()) {
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x)
+                    differing += drawn.pixel(x, y) != recorded.pixel(x, y);
+            }
+        }
+        const QString written = QDir::current().filePath(name);
+        QVERIFY2(drawn.save(written), qPrintable(written));
+        QFAIL(qPrintable(QStringLiteral("drawn %1x%2, recorded %3x%4, %5 pixels differ; drawn: %6")
+                             .arg(drawn.width())
+                             .arg(drawn.height())
+                             .arg(recorded.width())
+                             .arg(recorded.height())
+                             .arg(differing)
+                             .arg(written)));
+    }
+
+    void fontFittedWhicheverIsSetFirst_data() {
+        QTest::addColumn<bool>("fontFirst");
+        QTest::newRow("font, then resolution") << true;
+        QTest::newRow("resolution, then font") << false;
+    }
+    void fontFittedWhicheverIsSetFirst() {
+        QFETCH(bool, fontFirst);
+        const DesignedAt120 designed(fontFirst);
+        // 10 points at 120 dots per inch are 17 pixels, at the screen's resolution 17 * dpi / 120.
+        QCOMPARE(designed.font().pixelSize(), scaledBy(17, designed.logicalDpiY(), 120));
     }
 
     void captionFollowsItsFontOnceShown() {

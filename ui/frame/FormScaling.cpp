@@ -1,5 +1,6 @@
 #include "FormScaling.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QRect>
 #include <QWidget>
@@ -18,20 +19,28 @@ QRect scaled(const QRect& r, int numerator, int denominator) {
                  MulDiv(r.height(), numerator, denominator));
 }
 
+// The design font's height in pixels at the design's resolution.
+int designPixels(const QFont& designFont, int pixelsPerInch) {
+    return designFont.pixelSize() > 0 ? designFont.pixelSize()
+                                      : MulDiv(designFont.pointSize(), pixelsPerInch, 72);
+}
+
 } // namespace
 
-void ScaleFormToScreen(QWidget* form, QWidget* clientArea, int pixelsPerInch, int textHeight) {
-    QFont windowFont = form->font();
-    const int designHeight = windowFont.pixelSize() > 0
-                                 ? windowFont.pixelSize()
-                                 : MulDiv(windowFont.pointSize(), pixelsPerInch, 72);
-    windowFont.setPixelSize(MulDiv(designHeight, form->logicalDpiY(), pixelsPerInch));
-    form->setFont(windowFont);
+QFont FontFittedToScreen(const QWidget* form, const QFont& designFont, int pixelsPerInch) {
+    QFont fitted = designFont;
+    fitted.setPixelSize(
+        MulDiv(designPixels(designFont, pixelsPerInch), form->logicalDpiY(), pixelsPerInch));
+    return fitted;
+}
 
+void ScaleControlsToFont(const QWidget* form, QWidget* clientArea, const QFont& designFont,
+                         int pixelsPerInch, int textHeight) {
     const int screenTextHeight =
-        QFontMetrics(windowFont).size(Qt::TextSingleLine, QStringLiteral("0")).height();
+        QFontMetrics(form->font()).size(Qt::TextSingleLine, QStringLiteral("0")).height();
     if (screenTextHeight == textHeight)
         return;
+    const int designHeight = designPixels(designFont, pixelsPerInch);
     for (QWidget* control : clientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         control->setGeometry(scaled(control->geometry(), screenTextHeight, textHeight));
         // A control with a font of its own keeps it, scaled by the text height rather than

@@ -97,7 +97,7 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::StyleChange:
     case QEvent::WindowTitleChange:
         // Until the window is polished its title and font are still being set up (the
-        // default font, then the form's, then scaled to the screen); measuring the title at
+        // default font, then the form's, fitted to the screen); measuring the title at
         // each step would load faces the window never shows.
         if (window_->testAttribute(Qt::WA_WState_Polished))
             layOut();
