@@ -126,21 +126,26 @@ bool gsettingsReadsUserDatabaseAlone() {
 } // namespace
 
 std::unique_ptr<DconfRegionWatch> DconfRegionWatch::start(Changed changed) {
-    if (!gsettingsReadsUserDatabaseAlone() ||
-        regionIn(userDatabase()).read == DconfRead::CannotTell)
+    if (!gsettingsReadsUserDatabaseAlone())
         return nullptr;
-    return std::unique_ptr<DconfRegionWatch>(new DconfRegionWatch(std::move(changed)));
+    // Watched before it is read, so that no change between the two goes unseen.
+    std::unique_ptr<DconfRegionWatch> watch(new DconfRegionWatch(std::move(changed)));
+    const DconfString region = regionIn(watch->file_.path());
+    if (region.read == DconfRead::CannotTell)
+        return nullptr;
+    watch->report(region);
+    return watch;
 }
 
 DconfRegionWatch::DconfRegionWatch(Changed changed)
-    : changed_(std::move(changed)), file_(userDatabase(), [this] { reread(); }) {
-    reread();
-}
+    : changed_(std::move(changed)), file_(userDatabase(), [this] { reread(); }) {}
 
 void DconfRegionWatch::reread() {
-    if (gio_)
-        return;
-    const DconfString region = regionIn(file_.path());
+    if (!gio_)
+        report(regionIn(file_.path()));
+}
+
+void DconfRegionWatch::report(const DconfString& region) {
     if (region.read == DconfRead::CannotTell) {
         gio_ = GnomeRegionWatch::start(changed_);
         return;

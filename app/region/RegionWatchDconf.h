@@ -3,7 +3,9 @@
 #include "RegionWatch.h"
 #include "WatchedFile.h"
 
-#include <QByteArray>
+#include <QString>
+
+struct DconfString;
 
 // GNOME's regional format read as GSettings reads it where dconf keeps the settings: from the
 // user's database file, `dconf/user` in the configuration folder, which dconf's writer
@@ -20,6 +22,7 @@ class DconfRegionWatch : public RegionWatch {
   private:
     explicit DconfRegionWatch(Changed changed);
     void reread();
+    void report(const DconfString& region);
 
     Changed changed_;
     WatchedFile file_;
