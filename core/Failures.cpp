@@ -28,13 +28,16 @@ std::array<std::string_view, 3> FailureLinePieces(const Exception& failure) {
     return {failure.ClassName(), ": ", failure.Message()};
 }
 
-std::string FailureLine(const Exception& failure) {
-    const auto pieces = FailureLinePieces(failure);
+std::string JoinedLine(const std::array<std::string_view, 3>& pieces) {
     std::string line;
     line.reserve(pieces[0].size() + pieces[1].size() + pieces[2].size());
     for (std::string_view piece : pieces)
         line.append(piece);
     return line;
+}
+
+std::string FailureLine(const Exception& failure) {
+    return JoinedLine(FailureLinePieces(failure));
 }
 
 std::array<std::string_view, 3> NotANumberLinePieces(std::string_view fieldText) {

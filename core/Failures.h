@@ -67,3 +67,7 @@ std::array<std::string_view, 3> FailureLinePieces(const Exception& failure);
 // The FailureLine of EConvertError for the field's text as three pieces, the text itself the
 // middle one: a caller that quotes a field of megabytes writes it from where it lies.
 std::array<std::string_view, 3> NotANumberLinePieces(std::string_view fieldText);
+
+// The pieces of a line as one string, built at its final size: a piece may be a field as long
+// as a whole input line.
+std::string JoinedLine(const std::array<std::string_view, 3>& pieces);

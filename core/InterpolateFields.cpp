@@ -127,10 +127,7 @@ std::string OutcomeLine(InterpolationOutcome outcome) {
             if constexpr (std::is_same_v<Result, std::string>) {
                 return std::move(result);
             } else if constexpr (std::is_same_v<Result, NotANumber>) {
-                std::string line;
-                for (std::string_view piece : NotANumberLinePieces(result.fieldText))
-                    line += piece;
-                return line;
+                return JoinedLine(NotANumberLinePieces(result.fieldText));
             } else {
                 return FailureLine(result);
             }

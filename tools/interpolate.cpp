@@ -63,8 +63,8 @@ int processorsAvailable() {
 }
 
 int run(int argc, char** argv) {
-    StandardDescriptors standard;
-    if (!FillClosedStandardDescriptors(standard)) {
+    bool outputClosed = false;
+    if (!FillClosedStandardDescriptors(outputClosed)) {
         Complain(std::string("/dev/null: ") + std::strerror(errno));
         return 1;
     }
@@ -79,7 +79,7 @@ int run(int argc, char** argv) {
     const char separator = options.separator ? options.separator : LocaleDecimalSeparator();
     if (options.numbers.empty()) {
         // As cat does: with nowhere to write, nothing is read.
-        if (standard.outputClosed) {
+        if (outputClosed) {
             Complain(std::string("standard output: ") + std::strerror(EBADF));
             return 1;
         }

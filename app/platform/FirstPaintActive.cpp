@@ -9,7 +9,6 @@
 #include <QWindow>
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
 
@@ -22,14 +21,8 @@ constexpr std::chrono::milliseconds kLongestHold{50};
 bool windowManagerRuns(xcb_connection_t* connection) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_atom_t check = InternedAtom(connection, "_NET_SUPPORTING_WM_CHECK");
-    if (!screen || check == XCB_ATOM_NONE)
-        return false;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, false, screen->root, check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
-    const bool runs = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4;
-    std::free(reply);
-    return runs;
+    return screen && check != XCB_ATOM_NONE &&
+           !WindowPropertyValues(connection, screen->root, check, XCB_ATOM_WINDOW).empty();
 }
 
 // Holds the shown window's exposures back until it is active or the hold is over, and

@@ -25,8 +25,10 @@ bool fillIfClosed(int descriptor, int flags, bool& closed) {
 
 } // namespace
 
-bool FillClosedStandardDescriptors(StandardDescriptors& found) {
-    return fillIfClosed(STDIN_FILENO, O_WRONLY, found.inputClosed) &&
-           fillIfClosed(STDOUT_FILENO, O_RDONLY, found.outputClosed) &&
-           fillIfClosed(STDERR_FILENO, O_RDONLY, found.errorClosed);
+bool FillClosedStandardDescriptors(bool& outputClosed) {
+    bool inputClosed = false;
+    bool errorClosed = false;
+    return fillIfClosed(STDIN_FILENO, O_WRONLY, inputClosed) &&
+           fillIfClosed(STDOUT_FILENO, O_RDONLY, outputClosed) &&
+           fillIfClosed(STDERR_FILENO, O_RDONLY, errorClosed);
 }

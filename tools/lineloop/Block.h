@@ -23,6 +23,10 @@ constexpr size_t kBlockSize = LINE_LOOP_BLOCK_SIZE;
 // lines (empty ones, say) would otherwise give answers many times its size.
 constexpr long kBlockLines = LINE_LOOP_BLOCK_LINES;
 
+// What a block's answers may take beyond its own bytes: the answer to an empty line is some
+// sixty bytes.
+constexpr size_t kBlockAnswerAllowance = kBlockLines * 64;
+
 // Its bytes are held in pages mapped for it alone, which grow by remapping, never copied
 // nor held twice, for a long line, and report running out instead of throwing.
 struct Block {

@@ -21,9 +21,8 @@ constexpr size_t kInFlightBudget = 64 * 1024 * 1024;
 // answers for the next: more would add memory, not speed.
 constexpr size_t kMostBlocks = 40;
 
-// What a block of the ring may hold at most: its bytes, those carried into it, and answers
-// of about sixty bytes a line.
-constexpr size_t kBlockCost = 2 * kBlockSize + kBlockLines * 64;
+// What a block of the ring may hold at most: its bytes, those carried into it, and its answers.
+constexpr size_t kBlockCost = 2 * kBlockSize + kBlockAnswerAllowance;
 
 // The jobs whose ring, a block in hand and one waiting each and two more, fits in share.
 uint64_t jobsWhoseRingFits(uint64_t share) {

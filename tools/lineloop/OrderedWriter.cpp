@@ -10,12 +10,8 @@
 
 namespace {
 
-// What a block's answers may take beyond its own bytes: the answer to an empty line is
-// some sixty bytes.
-constexpr size_t kAnswerAllowance = kBlockLines * 64;
-
 size_t costOf(const Block& block) {
-    return block.capacity + (block.end - block.begin) + kAnswerAllowance;
+    return block.capacity + (block.end - block.begin) + kBlockAnswerAllowance;
 }
 
 } // namespace

@@ -163,10 +163,8 @@ bool Workers::answered(const Block& block) {
 
 void Workers::waitUntilAnswered(Block& block) {
     if (!threaded_) {
-        if (!block.answered) {
-            AnswerBlock(block, separator_);
-            block.answered = true;
-        }
+        if (!block.answered)
+            answerHere(block);
         return;
     }
     std::unique_lock lock(mutex_);
