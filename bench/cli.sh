@@ -79,8 +79,7 @@ done
 # ratio_of A B: the median over the rounds of A's time over B's, the arrays named.
 ratio_of() {
   local -n over=$1 under=$2
-  paste -d' ' <(printf '%s\n' "${over[@]}") <(printf '%s\n' "${under[@]}") |
-    awk '{ print $1 / $2 }' | median
+  paste -d' ' <(printf '%s\n' "${over[@]}") <(printf '%s\n' "${under[@]}") | median_of_ratios
 }
 singleTime=$(printf '%s\n' "${single[@]}" | median)
 parallelTime=$(printf '%s\n' "${parallel[@]}" | median)

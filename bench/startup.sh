@@ -118,7 +118,7 @@ session() {
   # The median of the pairs' ratios of one column: line N of each file is pair N.
   pairs() {
     paste -d' ' <(cut -d' ' -f"$1" "$work/calculator") <(cut -d' ' -f"$1" "$work/minimal") |
-      awk '{ print $1 / $2 }' | median
+      median_of_ratios
   }
   local mmap mframe mm cmap cframe cm gio settled
   mmap=$(column "$work/minimal" 1) mframe=$(column "$work/minimal" 2)
@@ -127,8 +127,6 @@ session() {
   cm=$(column "$work/calculator" 3)
   gio=$(awk '$4 == 1' "$work/calculator" | wc -l)
   settled=$(awk '$5 == 1' "$work/calculator" | wc -l)
-  local memory_ratio
-  memory_ratio=$(pairs 3)
   echo "session $name:"
   awk -v runs="$runs" -v mmap="$mmap" -v mframe="$mframe" -v mm="$mm" -v cmap="$cmap" \
     -v cframe="$cframe" -v cm="$cm" 'BEGIN {
@@ -139,7 +137,7 @@ session() {
     "$(pairs 2)" 1.10
   print_ratio "  $name: calculator / minimal window, start-up to the map (no budget)" \
     "$(pairs 1)"
-  print_ratio "  $name: calculator / minimal window, peak memory" "$memory_ratio" 1.10
+  print_ratio "  $name: calculator / minimal window, peak memory" "$(pairs 3)" 1.10
   # The plain session keeps them out, and GNOME's, whose region is read from dconf's database.
   local verdict=
   if [[ $name == plain || $name == GNOME ]]; then

@@ -1,5 +1,5 @@
-# Sourced by the benchmark scripts, first: their one locale, the one median of their runs, and
-# the one way to print a figure against its budget.
+# Sourced by the benchmark scripts, first: their one locale, the one median of their runs and
+# of their paired ratios, and the one way to print a figure against its budget.
 
 # Every script runs again in C.UTF-8, named by LANG alone, whatever the caller's locale: its
 # own figures are then read and printed with a decimal point (printf, awk and sort follow the
@@ -15,6 +15,12 @@ median() {
   sort -n | awk '{ v[NR] = $1 }
     END { if (NR == 0) { print "median: no figures" > "/dev/stderr"; exit 1 }
           print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# The median of the ratios of pairs "A B" on standard input, one pair per line: the figures of
+# interleaved runs are paired, so that what moves both sides alike cancels out.
+median_of_ratios() {
+  awk '{ print $1 / $2 }' | median
 }
 
 # print_ratio WHAT FIGURE [BUDGET [at-least]]: one line, "WHAT: FIGURE (budget: at most

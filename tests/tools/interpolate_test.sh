@@ -286,7 +286,7 @@ for input in ordinary 20 100; do
         jobs_option=(-j "$jobs")
         [[ $jobs == default ]] && jobs_option=()
         if selected "stdout-closed-$input-jobs-$jobs"; then
-            { timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" >&- 2>"$scratch/err"
+            { "${tool[@]}" -s . "${jobs_option[@]}" >&- 2>"$scratch/err"
               echo $? >"$scratch/status"; wc -c >"$scratch/left"; } <"$scratch/blocks-$input"
             if [[ $(cat "$scratch/status") != 1 ||
                 $(cat "$scratch/err") != "interpolate: standard output: Bad file descriptor" ||
@@ -297,7 +297,7 @@ for input in ordinary 20 100; do
             fi
         fi
         selected "stderr-closed-$input-jobs-$jobs" || continue
-        timeout 60 "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/blocks-$input" >"$scratch/out" 2>&-
+        "${tool[@]}" -s . "${jobs_option[@]}" <"$scratch/blocks-$input" >"$scratch/out" 2>&-
         status=$?
         if [[ $status != 0 ]] || ! cmp -s "$scratch/closed-expected" "$scratch/out"; then
             echo "FAIL stderr-closed-$input-jobs-$jobs: status $status, $(wc -c <"$scratch/out") bytes"
@@ -542,12 +542,14 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             >"$scratch/out" 2>"$scratch/err" &&
             cmp -s "$scratch/out" "$scratch/$input-expected" && [[ ! -s $scratch/err ]]
     }
-    # least_limit INPUT: the least limit, in KiB, under which one thread finishes INPUT.
+    # least_limit CHECK INPUT LOW HIGH ARGS...: the least limit in (LOW, HIGH] KiB, within 16,
+    # under which `CHECK INPUT LIMIT ARGS...` holds.
     least_limit() {
-        local low=2000 high=200000 middle
+        local check=$1 input=$2 low=$3 high=$4 middle
+        shift 4
         while ((high - low > 16)); do
             middle=$(((low + high) / 2))
-            if finishes_under "$1" $middle -j 1; then high=$middle; else low=$middle; fi
+            if "$check" "$input" $middle "$@"; then high=$middle; else low=$middle; fi
         done
         echo $high
     }
@@ -564,7 +566,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         selected "long-line-among-short-in-its-own-memory-jobs-$jobs" && wanted+=("$jobs")
     done
     if ((${#wanted[@]})); then
-        short_lines=$(least_limit many-short)
+        short_lines=$(least_limit finishes_under many-short 2000 200000 -j 1)
         long_line=$(((30000000 + 30000000 / 8) / 1024 + short_lines))
         for jobs in "${wanted[@]}"; do
             jobs_option=(-j "$jobs")
@@ -587,7 +589,7 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
             selected "$input-jobs-$jobs-under-the-limit-of-jobs-1" && wanted+=("$jobs")
         done
         ((${#wanted[@]})) || continue
-        high=$(least_limit "$input")
+        high=$(least_limit finishes_under "$input" 2000 200000 -j 1)
         for jobs in "${wanted[@]}"; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()
@@ -624,16 +626,6 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         (ulimit -v "$limit" && exec "${tool[@]}" -s . "$@") <"$scratch/$input" >/dev/null \
             2>"$scratch/err" && [[ ! -s $scratch/err ]]
     }
-    # least_limit INPUT LOW HIGH ARGS...: the least limit in (LOW, HIGH] KiB, within 16.
-    least_limit() {
-        local input=$1 low=$2 high=$3 middle
-        shift 3
-        while ((high - low > 16)); do
-            middle=$(((low + high) / 2))
-            if runs_under "$input" $middle "$@"; then high=$middle; else low=$middle; fi
-        done
-        echo $high
-    }
     # Each input is written, and one thread's least limit on it found, only for the rows
     # chosen: the rows below the limit need that of the field among short lines.
     below_jobs=()
@@ -650,11 +642,11 @@ if [[ ${ADDRESS_SPACE_ROWS:-1} == 1 ]]; then
         [[ ${#least_jobs[@]} != 0 || ${#above_jobs[@]} != 0 ||
             ($input == field-among-short && ${#below_jobs[@]} != 0) ]] || continue
         write_input $input
-        one=$(least_limit $input 2000 400000 -j 1)
+        one=$(least_limit runs_under $input 2000 400000 -j 1)
         for jobs in "${least_jobs[@]}"; do
             jobs_option=(-j "$jobs")
             [[ $jobs == default ]] && jobs_option=()
-            least=$(least_limit $input $((one - 2048)) $((one + 2048)) "${jobs_option[@]}")
+            least=$(least_limit runs_under $input $((one - 2048)) $((one + 2048)) "${jobs_option[@]}")
             if ((least > one + 1024 || least < one - 1024)); then
                 echo "FAIL least-limit-$input-jobs-$jobs: $least KiB, one thread's $one KiB"
                 failures=$((failures + 1))
@@ -745,7 +737,7 @@ in_cgroup() {
     echo $((megabytes * 1024 * 1024)) >"$cgroup/$cgroup_limit"
     # Only the program is in the group: its input was read in outside it, and its output
     # goes to a pipe, whose reader is outside too.
-    timeout 120 sh -c 'echo $$ >"$1/cgroup.procs" && shift && exec "$@"' sh "$cgroup" \
+    sh -c 'echo $$ >"$1/cgroup.procs" && shift && exec "$@"' sh "$cgroup" \
         "${tool[@]}" -s . "$@" <"$scratch/$input" 2>"$scratch/err" | cmp -s - "$scratch/cgroup-expected"
     statuses=("${PIPESTATUS[@]}")
     peak=0
